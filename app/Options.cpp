@@ -1,0 +1,109 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+
+const char* usage() {
+    return R"(ragride - a 2D rag-doll stunt game
+
+usage: ragride [options]
+
+  --headless            run without window or sound device, at a fixed 1/60 s frame time
+  --demo                play the bundled scripted run from the start-up scene to the finish
+  --scene N|FILE.json   start in scene N (0 start-up, 1 menu, 2 match, 3+ samples) or any scene file
+  --level N             choose level N (stored as the current level) before starting
+  --vehicle N           choose vehicle N before starting
+  --frames N            headless: stop after N frames
+  --input FILE          drive the buttons, keys and touches from a scripted input file
+                        (see docs/scripted-input.md)
+  --record FILE         write this run's input to FILE in the same format
+  --save-dir DIR        keep the settings store in DIR instead of $XDG_DATA_HOME/ragride
+  --lang RU|EN          language of the texts
+  --screenshot FILE     save a PNG of frame --at-frame N (also headless)
+  --at-frame N          the frame for --screenshot
+  --dump TYPE,...       print, when the run ends, a JSON array of every component of these types
+                        (all types when the list is "all"): object path, type and fields
+  --dump-at N           also print the dump at frame N
+  --help                show this text
+)";
+}
+
+std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
+    auto number = [](const std::string& flag, const std::string& v, long& out) -> std::optional<std::string> {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || n < 0) return flag + " needs a whole number, got \"" + v + "\"";
+        out = n;
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        auto need = [&](std::string& out) -> std::optional<std::string> {
+            auto v = value();
+            if (!v) return a + " needs a value";
+            out = *v;
+            return std::nullopt;
+        };
+        std::optional<std::string> err;
+        std::string v;
+        long n = 0;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--demo")
+            o.demo = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--scene")
+            err = need(o.scene);
+        else if (a == "--input")
+            err = need(o.input);
+        else if (a == "--record")
+            err = need(o.record);
+        else if (a == "--save-dir")
+            err = need(o.saveDir);
+        else if (a == "--screenshot")
+            err = need(o.screenshot);
+        else if (a == "--lang") {
+            err = need(o.lang);
+            if (!err && o.lang != "RU" && o.lang != "EN") err = "--lang takes RU or EN";
+        } else if (a == "--frames" || a == "--at-frame" || a == "--dump-at" || a == "--level" ||
+                   a == "--vehicle") {
+            err = need(v);
+            if (!err) err = number(a, v, n);
+            if (!err) {
+                if (a == "--frames")
+                    o.frames = n;
+                else if (a == "--at-frame")
+                    o.screenshotFrame = n;
+                else if (a == "--dump-at")
+                    o.dumpAt = n;
+                else if (a == "--level")
+                    o.level = int(n);
+                else
+                    o.vehicle = int(n);
+            }
+        } else if (a == "--dump") {
+            err = need(v);
+            if (!err) {
+                o.dumpRequested = true;
+                std::stringstream s(v);
+                std::string t;
+                while (std::getline(s, t, ','))
+                    if (!t.empty() && t != "all") o.dump.push_back(t);
+            }
+        } else {
+            err = "unknown option " + a;
+        }
+        if (err) return err;
+    }
+    if (!o.screenshot.empty() && o.screenshotFrame < 0) return std::string("--screenshot needs --at-frame N");
+    return std::nullopt;
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool demo = false;
+    bool help = false;
+    std::string scene;  // index or file; empty = scene 0
+    int level = -1;     // stored as "curLevel" before the first scene
+    int vehicle = -1;   // stored as "curPlayer"
+    long frames = -1;   // headless: frames to run (-1: until the input script ends or quit)
+    std::string input;  // scripted input file
+    std::string record; // where to write the input of this run
+    std::string saveDir;
+    std::string lang;
+    std::string screenshot;
+    long screenshotFrame = -1;
+    std::vector<std::string> dump; // component types; "all" or empty list with dumpAll
+    bool dumpRequested = false;
+    long dumpAt = -1;
+};
+
+// Returns an error message for bad arguments.
+std::optional<std::string> parseOptions(int argc, char** argv, Options& out);
+const char* usage();
+
+} // namespace app

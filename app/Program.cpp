@@ -1,0 +1,88 @@
+#include "app/Program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputScript.h"
+#include "engine/io/SceneFile.h"
+#include "engine/prefs/Prefs.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr long kDefaultHeadlessFrames = 600;
+
+void printDump(engine::Runtime& rt, const Options& o) {
+    std::set<std::string> types(o.dump.begin(), o.dump.end());
+    std::cout << engine::dumpComponents(rt.scene(), types).dump(2) << std::endl;
+}
+
+std::string sceneArgument(const Options& o, engine::Runtime& rt) {
+    if (o.demo) return "0";
+    if (o.scene.empty()) return "0";
+    (void)rt;
+    return o.scene;
+}
+
+bool loadFirstScene(engine::Runtime& rt, const std::string& scene) {
+    char* end = nullptr;
+    long index = std::strtol(scene.c_str(), &end, 10);
+    if (!scene.empty() && !*end) {
+        if (rt.sceneFile(int(index)).empty()) {
+            engine::logError("scene index ", index, " does not exist");
+            return false;
+        }
+        return rt.loadSceneNow(int(index));
+    }
+    return rt.loadSceneNow(scene);
+}
+
+} // namespace
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int run(const Options& o) {
+    engine::RuntimeConfig config;
+    config.headless = o.headless;
+    config.prefsPath = engine::Prefs::defaultPath(o.saveDir);
+    engine::Runtime rt(config);
+
+    if (o.level >= 0) rt.prefs().setInt("curLevel", o.level);
+    if (o.vehicle >= 0) rt.prefs().setInt("curPlayer", o.vehicle);
+    if (!o.lang.empty()) rt.prefs().setString("SLanguageL", o.lang);
+
+    std::string inputFile = o.input;
+    if (o.demo && inputFile.empty()) inputFile = rt.contentPath("demo/demo-run.input");
+    if (!inputFile.empty()) {
+        try {
+            rt.setInputScript(std::make_unique<engine::InputScript>(engine::InputScript::load(inputFile)));
+        } catch (const engine::LoadError& e) {
+            std::fprintf(stderr, "ragride: %s\n", e.what());
+            return 2;
+        }
+    }
+    if (!loadFirstScene(rt, sceneArgument(o, rt))) return 1;
+
+    long frames = o.frames;
+    if (frames < 0)
+        frames = rt.inputScript() ? long(rt.inputScript()->lastFrame()) + 60 : kDefaultHeadlessFrames;
+    for (long f = 0; f < frames && !rt.quitRequested(); ++f) {
+        rt.frame(kHeadlessFrameTime);
+        if (o.dumpRequested && o.dumpAt == f) printDump(rt, o);
+    }
+    if (o.dumpRequested) printDump(rt, o);
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,8 @@
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+// Registers this module's component types with Registry::global().
+void registerAudioTypes() {}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+// Each engine module registers its component types here.
+void registerCoreTypes();
+void registerPhysics2DTypes();
+void registerPhysics3DTypes();
+void registerRenderTypes();
+void registerAudioTypes();
+void registerUiTypes();
+
+void registerEngineTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerCoreTypes();
+    registerPhysics2DTypes();
+    registerPhysics3DTypes();
+    registerRenderTypes();
+    registerAudioTypes();
+    registerUiTypes();
+}
+
+void registerCoreTypes() { Registry::global().add<Transform>("Transform"); }
+
+} // namespace engine

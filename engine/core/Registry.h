@@ -1,0 +1,391 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Curve.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+class Runtime;
+
+// A content error: the message names the file, the object path and the field.
+class LoadError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// State of one file being read into objects. References are resolved after the whole tree exists.
+struct LoadContext {
+    std::string file;
+    std::string objectPath;
+    std::string field;
+    Runtime* runtime = nullptr;
+    Object* root = nullptr;
+    std::vector<std::function<void()>> fixups;
+
+    [[noreturn]] void fail(const std::string& message) const;
+    std::string where() const;
+};
+
+// Maps handles of an original tree to their copies.
+struct CopyContext {
+    std::unordered_map<Handle, Handle, HandleHash> map;
+    Handle remap(Handle h) const {
+        auto it = map.find(h);
+        return it == map.end() ? h : it->second;
+    }
+};
+
+// How a field type is read from content, written to a dump and remapped by a copy.
+// Specialise for new value types next to their declaration.
+template <class T, class Enable = void> struct FieldTraits;
+
+std::string jsonKind(const Json& j);
+
+template <> struct FieldTraits<bool> {
+    static void load(const Json& j, bool& v, LoadContext& c) {
+        if (!j.is_boolean()) c.fail("expected true or false, got " + jsonKind(j));
+        v = j.get<bool>();
+    }
+    static Json save(const bool& v) { return v; }
+    static void remap(bool&, const CopyContext&) {}
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void load(const Json& j, T& v, LoadContext& c) {
+        if (!j.is_number_integer()) c.fail("expected an integer, got " + jsonKind(j));
+        v = j.get<T>();
+    }
+    static Json save(const T& v) { return v; }
+    static void remap(T&, const CopyContext&) {}
+};
+
+template <class T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void load(const Json& j, T& v, LoadContext& c) {
+        if (!j.is_number_integer()) c.fail("expected an integer, got " + jsonKind(j));
+        v = T(j.get<int>());
+    }
+    static Json save(const T& v) { return int(v); }
+    static void remap(T&, const CopyContext&) {}
+};
+
+template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void load(const Json& j, T& v, LoadContext& c) {
+        if (!j.is_number()) c.fail("expected a number, got " + jsonKind(j));
+        v = j.get<T>();
+    }
+    static Json save(const T& v) { return v; }
+    static void remap(T&, const CopyContext&) {}
+};
+
+template <> struct FieldTraits<std::string> {
+    static void load(const Json& j, std::string& v, LoadContext& c) {
+        if (!j.is_string()) c.fail("expected a string, got " + jsonKind(j));
+        v = j.get<std::string>();
+    }
+    static Json save(const std::string& v) { return v; }
+    static void remap(std::string&, const CopyContext&) {}
+};
+
+template <> struct FieldTraits<Vec2> {
+    static void load(const Json& j, Vec2& v, LoadContext& c);
+    static Json save(const Vec2& v) { return Json::array({v.x, v.y}); }
+    static void remap(Vec2&, const CopyContext&) {}
+};
+
+template <> struct FieldTraits<Vec3> {
+    static void load(const Json& j, Vec3& v, LoadContext& c);
+    static Json save(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static void remap(Vec3&, const CopyContext&) {}
+};
+
+template <> struct FieldTraits<Color> {
+    static void load(const Json& j, Color& v, LoadContext& c);
+    static Json save(const Color& v);
+    static void remap(Color&, const CopyContext&) {}
+};
+
+template <> struct FieldTraits<Curve> {
+    static void load(const Json& j, Curve& v, LoadContext& c);
+    static Json save(const Curve& v);
+    static void remap(Curve&, const CopyContext&) {}
+};
+
+template <> struct FieldTraits<ClipRef> {
+    static void load(const Json& j, ClipRef& v, LoadContext& c);
+    static Json save(const ClipRef& v);
+    static void remap(ClipRef&, const CopyContext&) {}
+};
+
+template <> struct FieldTraits<Arg> {
+    static void load(const Json& j, Arg& v, LoadContext& c);
+    static Json save(const Arg& v);
+    static void remap(Arg&, const CopyContext&) {}
+};
+
+// Reference resolution shared by every Ref<T>: finds the object at `path` from the file's root and,
+// when asked, a component on it (by registered type name, or the first that `accepts`).
+Handle resolveRefPath(LoadContext& c, const std::string& path, const std::string& componentName,
+                      bool wantObject, const std::function<bool(Component*)>& accepts);
+Handle loadTemplateRef(LoadContext& c, const std::string& name);
+Json saveRef(Handle h);
+
+template <class T> struct FieldTraits<Ref<T>> {
+    static void load(const Json& j, Ref<T>& v, LoadContext& c) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_object()) c.fail("expected a reference {\"ref\": path}, got " + jsonKind(j));
+        if (j.contains("template")) {
+            if constexpr (std::is_same_v<T, Object>) {
+                if (!j["template"].is_string()) c.fail("template name must be a string");
+                v.setHandle(loadTemplateRef(c, j["template"].get<std::string>()));
+                return;
+            } else {
+                c.fail("a template reference needs an object field, not a component field");
+            }
+        }
+        if (!j.contains("ref") || !j["ref"].is_string()) c.fail("expected {\"ref\": \"path\"}");
+        std::string path = j["ref"].get<std::string>();
+        std::string comp =
+            j.contains("component") && j["component"].is_string() ? j["component"].get<std::string>() : "";
+        LoadContext* ctx = &c;
+        std::string file = c.file, objectPath = c.objectPath, field = c.field;
+        Ref<T>* target = &v;
+        c.fixups.push_back([ctx, target, path, comp, file, objectPath, field] {
+            ctx->file = file;
+            ctx->objectPath = objectPath;
+            ctx->field = field;
+            constexpr bool wantObject = std::is_same_v<T, Object>;
+            Handle h = resolveRefPath(*ctx, path, comp, wantObject, [](Component* cp) {
+                if constexpr (wantObject)
+                    return false;
+                else
+                    return dynamic_cast<T*>(cp) != nullptr;
+            });
+            target->setHandle(h);
+        });
+    }
+    static Json save(const Ref<T>& v) { return saveRef(v.handle()); }
+    static void remap(Ref<T>& v, const CopyContext& c) { v.setHandle(c.remap(v.handle())); }
+};
+
+template <class T> struct FieldTraits<std::vector<T>> {
+    static void load(const Json& j, std::vector<T>& v, LoadContext& c) {
+        if (!j.is_array()) c.fail("expected a list, got " + jsonKind(j));
+        v.clear();
+        v.resize(j.size()); // sized once: reference fixups keep pointers to the elements
+        std::string field = c.field;
+        for (size_t i = 0; i < j.size(); ++i) {
+            c.field = field + "[" + std::to_string(i) + "]";
+            FieldTraits<T>::load(j[i], v[i], c);
+        }
+        c.field = field;
+    }
+    static Json save(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (auto& e : v) out.push_back(FieldTraits<T>::save(e));
+        return out;
+    }
+    static void remap(std::vector<T>& v, const CopyContext& c) {
+        for (auto& e : v) FieldTraits<T>::remap(e, c);
+    }
+};
+
+struct FieldBase {
+    std::string name;
+    virtual ~FieldBase() = default;
+    virtual void load(Component& target, const Json& j, LoadContext& c) const = 0;
+    virtual Json save(const Component& source) const = 0;
+    virtual void copy(Component& dst, const Component& src, const CopyContext& c) const = 0;
+};
+
+using MethodFn = std::function<void(Component&, const Arg&)>;
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    int order = 0;
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<std::unique_ptr<FieldBase>> fields;
+    std::unordered_map<std::string, MethodFn> methods;
+
+    const FieldBase* field(const std::string& n) const;
+    const MethodFn* method(const std::string& n) const;
+};
+
+template <class T> class FieldList {
+  public:
+    explicit FieldList(TypeInfo& info) : info_(info) {}
+
+    template <class M> FieldList& add(const std::string& name, M T::*member) {
+        struct F : FieldBase {
+            M T::*ptr;
+            void load(Component& t, const Json& j, LoadContext& c) const override {
+                FieldTraits<M>::load(j, static_cast<T&>(t).*ptr, c);
+            }
+            Json save(const Component& s) const override {
+                return FieldTraits<M>::save(static_cast<const T&>(s).*ptr);
+            }
+            void copy(Component& d, const Component& s, const CopyContext& c) const override {
+                M& dst = static_cast<T&>(d).*ptr;
+                dst = static_cast<const T&>(s).*ptr;
+                FieldTraits<M>::remap(dst, c);
+            }
+        };
+        auto f = std::make_unique<F>();
+        f->name = name;
+        f->ptr = member;
+        replace(std::move(f));
+        return *this;
+    }
+    // Same as add; kept apart so field lists read as the content sees them.
+    template <class M> FieldList& ref(const std::string& name, M T::*member) { return add(name, member); }
+
+    // A field backed by accessors (for values that need work when set).
+    template <class M>
+    FieldList& prop(const std::string& name, std::function<M(const T&)> getter,
+                    std::function<void(T&, const M&)> setter) {
+        struct F : FieldBase {
+            std::function<M(const T&)> get;
+            std::function<void(T&, const M&)> set;
+            void load(Component& t, const Json& j, LoadContext& c) const override {
+                M v = get(static_cast<T&>(t));
+                FieldTraits<M>::load(j, v, c);
+                set(static_cast<T&>(t), v);
+            }
+            Json save(const Component& s) const override {
+                return FieldTraits<M>::save(get(static_cast<const T&>(s)));
+            }
+            void copy(Component& d, const Component& s, const CopyContext& c) const override {
+                M v = get(static_cast<const T&>(s));
+                FieldTraits<M>::remap(v, c);
+                set(static_cast<T&>(d), v);
+            }
+        };
+        auto f = std::make_unique<F>();
+        f->name = name;
+        f->get = std::move(getter);
+        f->set = std::move(setter);
+        replace(std::move(f));
+        return *this;
+    }
+
+    // A message handler or bindable operation: void() or void(int|float|bool|string); a Routine result is
+    // started.
+    template <class R, class... A> FieldList& method(const std::string& name, R (T::*fn)(A...)) {
+        static_assert(sizeof...(A) <= 1, "handlers take at most one argument");
+        info_.methods[name] = [fn](Component& c, const Arg& arg) {
+            T& self = static_cast<T&>(c);
+            auto call = [&]() -> R {
+                if constexpr (sizeof...(A) == 0) {
+                    (void)arg;
+                    return (self.*fn)();
+                } else {
+                    return (self.*fn)(convert<std::decay_t<A>...>(arg));
+                }
+            };
+            if constexpr (std::is_same_v<R, Routine>)
+                c.startRoutine(call());
+            else
+                call();
+        };
+        return *this;
+    }
+
+    // Fields and handlers of a base class, declared once there.
+    template <class B> FieldList& base() {
+        FieldList<B> sub(info_);
+        B::fields(sub);
+        return *this;
+    }
+
+    FieldList& order(int o) {
+        info_.order = o;
+        return *this;
+    }
+
+  private:
+    template <class A> static A convert(const Arg& a) {
+        if constexpr (std::is_same_v<A, int>)
+            return argToInt(a);
+        else if constexpr (std::is_same_v<A, float>)
+            return argToFloat(a);
+        else if constexpr (std::is_same_v<A, bool>)
+            return argToBool(a);
+        else if constexpr (std::is_same_v<A, std::string>)
+            return argToString(a);
+        else
+            static_assert(sizeof(A) == 0, "unsupported handler argument");
+    }
+    void replace(std::unique_ptr<FieldBase> f) {
+        for (auto& existing : info_.fields)
+            if (existing->name == f->name) {
+                existing = std::move(f);
+                return;
+            }
+        info_.fields.push_back(std::move(f));
+    }
+    TypeInfo& info_;
+};
+
+template <class T>
+concept HasFields = requires(FieldList<T>& f) {
+    T::fields(f);
+};
+
+// Every component type, by name and by C++ type. Filled once at start-up by the engine and the game.
+class Registry {
+  public:
+    static Registry& global();
+
+    template <class T> TypeInfo& add(const std::string& name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        info->make = [] { return std::make_unique<T>(); };
+        if constexpr (HasFields<T>) {
+            FieldList<T> list(*info);
+            T::fields(list);
+        }
+        return insert(std::move(info));
+    }
+    const TypeInfo* find(const std::string& name) const;
+    const TypeInfo* find(std::type_index type) const;
+    template <class T> const TypeInfo& of() const {
+        const TypeInfo* t = find(typeid(T));
+        if (!t) missing(typeid(T).name());
+        return *t;
+    }
+    std::vector<const TypeInfo*> all() const;
+
+  private:
+    TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+    [[noreturn]] static void missing(const char* name);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+template <class T> T& Object::add() { return static_cast<T&>(addComponent(Registry::global().of<T>())); }
+
+// Registers the engine's own component types; idempotent.
+void registerEngineTypes();
+
+} // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/io/SceneFile.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+namespace {
+std::string defaultContentDir() {
+    if (const char* env = std::getenv("RAGRIDE_CONTENT_DIR"); env && *env) return env;
+    return RAGRIDE_DEFAULT_CONTENT;
+}
+} // namespace
+
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
+    if (config_.contentDir.empty()) config_.contentDir = defaultContentDir();
+    registerEngineTypes();
+    input_ = std::make_unique<Input>();
+    prefs_ = Prefs::open(config_.prefsPath);
+    host_ = std::make_unique<LoggingHost>();
+    templates_ = std::make_unique<TemplateStore>(*this);
+    scene_ = std::make_unique<Scene>(*this, "empty");
+}
+
+Runtime::~Runtime() {
+    scene_.reset();
+    templates_.reset();
+    services_.clear();
+}
+
+void Runtime::setHost(std::unique_ptr<HostBridge> host) { host_ = std::move(host); }
+void Runtime::setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+void Runtime::setInputScript(std::unique_ptr<InputScript> script) { script_ = std::move(script); }
+
+std::string Runtime::contentPath(const std::string& relative) const {
+    if (!relative.empty() && relative[0] == '/') return relative;
+    return config_.contentDir + "/" + relative;
+}
+
+std::string Runtime::sceneFile(int index) const {
+    if (index < 0 || index >= int(config_.scenes.size())) return "";
+    return contentPath(config_.scenes[size_t(index)]);
+}
+
+void Runtime::loadScene(int index) {
+    std::string file = sceneFile(index);
+    if (file.empty()) {
+        logError("scene index ", index, " does not exist (", config_.scenes.size(), " scenes)");
+        return;
+    }
+    pendingScene_ = file;
+    pendingIndex_ = index;
+}
+
+void Runtime::loadScene(const std::string& file) {
+    pendingScene_ = file;
+    pendingIndex_ = -1;
+    for (size_t i = 0; i < config_.scenes.size(); ++i)
+        if (contentPath(config_.scenes[i]) == file) pendingIndex_ = int(i);
+}
+
+bool Runtime::loadSceneNow(int index) {
+    loadScene(index);
+    if (pendingScene_.empty()) return false;
+    std::string file = pendingScene_;
+    pendingScene_.clear();
+    int idx = pendingIndex_;
+    bool ok = loadSceneNow(file);
+    sceneIndex_ = idx;
+    return ok;
+}
+
+bool Runtime::loadSceneNow(const std::string& file) {
+    pendingScene_.clear();
+    scene_.reset(); // the old scene's onDestroy hooks run before the new scene exists
+    std::string name = file.substr(file.find_last_of('/') + 1);
+    scene_ = std::make_unique<Scene>(*this, name);
+    sceneIndex_ = -1;
+    for (size_t i = 0; i < config_.scenes.size(); ++i)
+        if (contentPath(config_.scenes[i]) == file) sceneIndex_ = int(i);
+    try {
+        SceneFile::load(*scene_, file);
+    } catch (const LoadError& e) {
+        logError("scene not loaded: ", e.what());
+        return false;
+    }
+    for (auto& hook : sceneLoaded) hook(*scene_);
+    return true;
+}
+
+void Runtime::switchScene() {
+    std::string file = pendingScene_;
+    int index = pendingIndex_;
+    pendingScene_.clear();
+    loadSceneNow(file);
+    if (index >= 0) sceneIndex_ = index;
+}
+
+void Runtime::frame(float realDeltaTime) {
+    time_.unscaledDeltaTime = realDeltaTime;
+    time_.unscaledTime += realDeltaTime;
+    time_.deltaTime = std::min(realDeltaTime, Time::kMaxFrameTime) * std::max(time_.timeScale, 0.0f);
+    time_.time += time_.deltaTime;
+    time_.frameCount = frameIndex_;
+
+    for (HostMessage& m : host_->takeMessages()) scene_->sendMessageTo(m.object, m.method, m.arg);
+    if (script_) {
+        script_->apply(frameIndex_, *input_);
+        if (script_->quitRequested(frameIndex_)) quit_ = true;
+    }
+    input_->beginFrame(realDeltaTime);
+
+    scene_->frame();
+    host_->update(realDeltaTime);
+    scene_->endOfFrame();
+    if (!pendingScene_.empty()) switchScene();
+    ++frameIndex_;
+}
+
+} // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Scene;
+class Input;
+class InputScript;
+class Prefs;
+class HostBridge;
+class TemplateStore;
+
+struct RuntimeConfig {
+    // Folder holding scenes/, templates/, lang/ and physics.json. Empty: $RAGRIDE_CONTENT_DIR or the
+    // source tree's content/ folder.
+    std::string contentDir;
+    // ":memory:" keeps settings for this run only.
+    std::string prefsPath = ":memory:";
+    bool headless = true;
+    // Scene files by index, relative to contentDir.
+    std::vector<std::string> scenes = {"scenes/startup.json", "scenes/menu.json", "scenes/match.json"};
+};
+
+// A program-wide service (audio device, window, fonts) that outlives scenes.
+class Service {
+  public:
+    virtual ~Service() = default;
+};
+
+// Owns everything that outlives a scene: time, input, settings, host bridge, templates, the scene itself.
+class Runtime {
+  public:
+    explicit Runtime(RuntimeConfig config = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+
+    const RuntimeConfig& config() const { return config_; }
+    Time& time() { return time_; }
+    Input& input() { return *input_; }
+    Prefs& prefs() { return *prefs_; }
+    HostBridge& host() { return *host_; }
+    void setHost(std::unique_ptr<HostBridge> host);
+    void setPrefs(std::unique_ptr<Prefs> prefs);
+    TemplateStore& templates() { return *templates_; }
+    Scene& scene() { return *scene_; }
+    void setInputScript(std::unique_ptr<InputScript> script);
+    InputScript* inputScript() const { return script_.get(); }
+
+    // Absolute path of a content file.
+    std::string contentPath(const std::string& relative) const;
+    // Index of a scene in the list, or the path of any scene file.
+    std::string sceneFile(int index) const;
+
+    // Deferred to the end of the current frame; replaces the whole scene.
+    void loadScene(int index);
+    void loadScene(const std::string& file);
+    // Immediate; on a content error logs it and keeps an empty scene, returning false.
+    bool loadSceneNow(const std::string& file);
+    bool loadSceneNow(int index);
+    int sceneIndex() const { return sceneIndex_; }
+
+    // One frame of `realDeltaTime` seconds of real time.
+    void frame(float realDeltaTime);
+    uint64_t frameIndex() const { return frameIndex_; }
+
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Called in each frame's draw slot; the window sets it.
+    std::function<void(Scene&)> drawHook;
+    // Called after each scene load (tests and the program observe scenes this way).
+    std::vector<std::function<void(Scene&)>> sceneLoaded;
+
+    template <class S> S* service() const {
+        auto it = services_.find(typeid(S));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    template <class S> S& setService(std::unique_ptr<S> s) {
+        S& ref = *s;
+        services_[typeid(S)] = std::move(s);
+        return ref;
+    }
+
+  private:
+    void switchScene();
+    RuntimeConfig config_;
+    Time time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<HostBridge> host_;
+    std::unique_ptr<TemplateStore> templates_;
+    std::unique_ptr<InputScript> script_;
+    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    std::unique_ptr<Scene> scene_;
+    std::string pendingScene_;
+    int pendingIndex_ = -1;
+    int sceneIndex_ = -1;
+    uint64_t frameIndex_ = 0;
+    bool quit_ = false;
+};
+
+} // namespace engine

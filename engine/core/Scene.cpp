@@ -1,0 +1,482 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxPhysicsStepsPerFrame = 120;
+}
+
+Scene::Scene(Runtime& runtime, std::string name, bool dormant)
+    : runtime_(runtime), name_(std::move(name)), dormant_(dormant) {
+    registerEngineTypes();
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    if (!dormant_) {
+        // Children before parents, like any removal.
+        for (Object* root : roots()) {
+            std::vector<Object*> order;
+            std::vector<Object*> stack{root};
+            while (!stack.empty()) {
+                Object* o = stack.back();
+                stack.pop_back();
+                order.push_back(o);
+                for (Object* c : o->children_) stack.push_back(c);
+            }
+            for (auto it = order.rbegin(); it != order.rend(); ++it) retire(**it);
+        }
+    }
+    objects_.clear();
+    systems_.clear();
+}
+
+Time& Scene::time() const { return runtime_.time(); }
+Input& Scene::input() const { return runtime_.input(); }
+Prefs& Scene::prefs() const { return runtime_.prefs(); }
+
+Object& Scene::newObject(const std::string& name, Object* parent) {
+    auto* o = new Object(*this, name);
+    objects_.emplace_back(o);
+    o->sequence_ = ++sequence_;
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
+    }
+    if (buildDepth_ > 0) building_.push_back(o->handle());
+    o->addComponent(Registry::global().of<Transform>());
+    return *o;
+}
+
+Object& Scene::createObject(const std::string& name, Object* parent) { return newObject(name, parent); }
+
+void Scene::registerComponent(Component& c) {
+    c.handle_ = HandleTable::acquire(&c);
+    c.sequence_ = ++sequence_;
+    byType_[typeid(c)].push_back(c.handle_);
+    if (dormant_ || dynamic_cast<Transform*>(&c)) return;
+    ordered_.push_back(&c);
+    orderDirty_ = true;
+    unstarted_.push_back(c.handle_);
+}
+
+void Scene::awaken(Object& object, bool activated) {
+    if (dormant_ || tearingDown_) return;
+    if (buildDepth_ > 0) {
+        if (std::find(building_.begin(), building_.end(), object.handle()) == building_.end())
+            building_.push_back(object.handle());
+        return;
+    }
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy_ || object.removalPending_) return;
+        Component* c = object.components_[i].get();
+        if (c->destroyPending_) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->onCreate();
+            if (c->enabled_ && object.activeInHierarchy_ && !c->destroyPending_) c->onEnable();
+        } else if (activated && c->enabled_) {
+            c->onEnable();
+        }
+    }
+}
+
+void Scene::closeBuild() {
+    if (--buildDepth_ > 0) return;
+    std::vector<Handle> objects;
+    objects.swap(building_);
+    for (Handle h : objects)
+        if (Object* o = HandleTable::object(h)) awaken(*o);
+}
+
+void Scene::Build::abandon() {
+    Scene* s = scene_;
+    scene_ = nullptr;
+    std::vector<Handle> objects;
+    if (--s->buildDepth_ == 0)
+        objects.swap(s->building_);
+    else
+        objects = s->building_;
+    // Drop without hooks, children first (they were created after their parents).
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (Object* o = HandleTable::object(*it)) {
+            o->removalPending_ = true;
+            s->destroyNow(*o);
+        }
+    if (s->buildDepth_ > 0) {
+        auto& b = s->building_;
+        b.erase(std::remove_if(b.begin(), b.end(), [](Handle h) { return !HandleTable::object(h); }),
+                b.end());
+    }
+}
+
+std::vector<Object*> Scene::roots() const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+Object* Scene::findObject(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name_ == name && o->activeInHierarchy_ && !o->destroyed_) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Scene::findWithTag(const std::string& tag) const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+bool Scene::sendMessageTo(const std::string& objectName, const std::string& method, const Arg& arg) {
+    Object* o = findObject(objectName);
+    if (!o) {
+        logWarn("message ", method, " for object \"", objectName, "\": no active object of that name");
+        return false;
+    }
+    if (!o->sendMessage(method, arg)) {
+        logWarn("message ", method, " for object \"", objectName, "\": no component handles it");
+        return false;
+    }
+    return true;
+}
+
+// ---- copying ----
+
+Object& Scene::cloneTree(const Object& original, Object* parent, CopyContext& map,
+                         std::vector<std::pair<Component*, const Component*>>& pairs) {
+    Object& o = newObject(original.name_, parent);
+    o.tag_ = original.tag_;
+    o.layer_ = original.layer_;
+    o.activeSelf_ = original.activeSelf_;
+    o.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
+    map.map[original.handle()] = o.handle();
+    pairs.emplace_back(o.transform_, original.transform_);
+    map.map[original.transform_->handle()] = o.transform_->handle();
+    for (auto& c : original.components_) {
+        if (c.get() == original.transform_ || c->destroyPending_) continue;
+        Component& copy = o.addComponent(c->type());
+        copy.enabled_ = c->enabled_;
+        map.map[c->handle()] = copy.handle();
+        pairs.emplace_back(&copy, c.get());
+    }
+    for (Object* child : original.children_)
+        if (!child->destroyed_) cloneTree(*child, &o, map, pairs);
+    return o;
+}
+
+Object& Scene::copy(const Object& original, Object* parent) {
+    Build build(*this);
+    CopyContext map;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    Object& root = cloneTree(original, parent, map, pairs);
+    for (auto [dst, src] : pairs)
+        for (auto& f : src->type().fields) f->copy(*dst, *src, map);
+    return root;
+}
+
+Object& Scene::copy(const Object& original, Vec3 position, float rotationZ, Object* parent) {
+    Build build(*this);
+    Object& root = copy(original, parent);
+    root.transform().setPosition(position);
+    root.transform().setRotationZ(rotationZ);
+    return root;
+}
+
+// ---- removal ----
+
+void Scene::remove(Object& object, float delay) {
+    if (object.destroyed_) return;
+    if (delay > 0) {
+        timedRemoval_.push_back({&object, time().time + delay});
+        return;
+    }
+    if (object.removalPending_) return;
+    object.removalPending_ = true;
+    pendingRemoval_.push_back(&object);
+}
+
+void Scene::remove(Component& component) {
+    if (component.destroyPending_ || dynamic_cast<Transform*>(&component)) return;
+    pendingComponentRemoval_.push_back(component.handle());
+}
+
+void Scene::retire(Object& o) {
+    if (o.destroyed_) return;
+    for (size_t i = o.components_.size(); i-- > 0;) {
+        Component* c = o.components_[i].get();
+        if (c->destroyPending_ && !c->created_) continue;
+        if (!dormant_ && c->created_) {
+            if (c->enabled_ && o.activeInHierarchy_) c->onDisable();
+            c->onDestroy();
+        }
+        stopRoutines(*c);
+        c->destroyPending_ = true;
+    }
+    o.destroyed_ = true;
+}
+
+void Scene::destroyNow(Object& object) {
+    // Post-order: children go before their parents.
+    std::vector<Object*> order;
+    std::vector<Object*> stack{&object};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (Object* c : o->children_) stack.push_back(c);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) retire(**it);
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        object.parent_ = nullptr;
+    }
+}
+
+void Scene::destroyComponentNow(Component& c) {
+    if (c.destroyPending_) return;
+    if (!dormant_ && c.created_) {
+        if (c.enabled_ && c.object().activeInHierarchy_) c.onDisable();
+        c.onDestroy();
+    }
+    stopRoutines(c);
+    c.destroyPending_ = true;
+}
+
+void Scene::endOfFrame() {
+    for (auto it = timedRemoval_.begin(); it != timedRemoval_.end();) {
+        if (!it->object) {
+            it = timedRemoval_.erase(it);
+        } else if (it->at <= time().time + 1e-9) {
+            remove(*it->object);
+            it = timedRemoval_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Hooks may ask for more removals; keep going until none is left.
+    while (!pendingRemoval_.empty() || !pendingComponentRemoval_.empty()) {
+        std::vector<Handle> comps;
+        comps.swap(pendingComponentRemoval_);
+        for (Handle h : comps)
+            if (Component* c = HandleTable::component(h)) destroyComponentNow(*c);
+        std::vector<Ref<Object>> objs;
+        objs.swap(pendingRemoval_);
+        for (auto& r : objs)
+            if (Object* o = r.get(); o && !o->destroyed_) destroyNow(*o);
+    }
+    // Free what was retired; handles go stale here.
+    bool anyObject = false, anyComponent = false;
+    for (auto& o : objects_) {
+        if (o->destroyed_)
+            anyObject = true;
+        else
+            for (auto& c : o->components_)
+                if (c->destroyPending_) anyComponent = true;
+    }
+    if (!anyObject && !anyComponent) return;
+    auto dead = [](Component* c) { return c->destroyPending_ || c->object().destroyed_; };
+    ordered_.erase(std::remove_if(ordered_.begin(), ordered_.end(), dead), ordered_.end());
+    if (anyComponent)
+        for (auto& o : objects_) {
+            if (o->destroyed_) continue;
+            auto& cs = o->components_;
+            cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyPending_; }),
+                     cs.end());
+        }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                   objects_.end());
+    for (auto& [type, list] : byType_)
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](Handle h) { return !HandleTable::component(h); }),
+            list.end());
+}
+
+// ---- frame loop ----
+
+void Scene::sortIfNeeded() {
+    if (!orderDirty_) return;
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](Component* a, Component* b) {
+        if (a->type_->order != b->type_->order) return a->type_->order < b->type_->order;
+        return a->sequence_ < b->sequence_;
+    });
+    orderDirty_ = false;
+}
+
+void Scene::runStarts() {
+    if (unstarted_.empty()) return;
+    std::vector<Component*> ready;
+    std::vector<Handle> waiting;
+    for (Handle h : unstarted_) {
+        Component* c = HandleTable::component(h);
+        if (!c || c->destroyPending_ || c->started_) continue;
+        if (c->isActiveAndEnabled())
+            ready.push_back(c);
+        else
+            waiting.push_back(h);
+    }
+    unstarted_.swap(waiting);
+    std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
+        if (a->type_->order != b->type_->order) return a->type_->order < b->type_->order;
+        return a->sequence_ < b->sequence_;
+    });
+    for (Component* c : ready) {
+        if (c->started_ || !c->isActiveAndEnabled()) {
+            if (!c->started_) unstarted_.push_back(c->handle_);
+            continue;
+        }
+        c->started_ = true;
+        c->onStart();
+    }
+}
+
+void Scene::frame() {
+    Time& t = time();
+    RoutineClock clock{t.time, t.unscaledTime, t.frameCount};
+    RoutineClock* previousClock = RoutineClock::current();
+    RoutineClock::current() = &clock;
+
+    accumulator_ += t.deltaTime;
+    int steps = 0;
+    while (t.fixedDeltaTime > 0 && accumulator_ + 1e-6f >= t.fixedDeltaTime) {
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            accumulator_ = 0;
+            break;
+        }
+        float step = t.fixedDeltaTime;
+        runStarts();
+        sortIfNeeded();
+        float frameDelta = t.deltaTime;
+        t.deltaTime = step;
+        t.inPhysicsStep = true;
+        size_t n = ordered_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = ordered_[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
+        }
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->physicsStep(step);
+        t.inPhysicsStep = false;
+        t.deltaTime = frameDelta;
+        accumulator_ -= step;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+
+    runStarts();
+    sortIfNeeded();
+    size_t n = ordered_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = ordered_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->onFrame();
+    }
+    runRoutines();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->lateFrame();
+    if (runtime_.drawHook) runtime_.drawHook(*this);
+    RoutineClock::current() = previousClock;
+}
+
+// ---- routines ----
+
+RoutineId Scene::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    if (dormant_ || owner.destroyPending_ || !owner.object().activeInHierarchy()) {
+        h.destroy();
+        return 0;
+    }
+    RoutineClock clock{time().time, time().unscaledTime, time().frameCount};
+    RoutineClock* previous = RoutineClock::current();
+    if (!previous) RoutineClock::current() = &clock;
+    RoutineId id = nextRoutine_++;
+    h.resume(); // up to the first suspension, like a plain call
+    RoutineClock::current() = previous;
+    if (h.done()) {
+        h.destroy();
+        return id;
+    }
+    routines_.push_back({id, owner.handle(), h});
+    return id;
+}
+
+void Scene::stopRoutine(RoutineId id) {
+    for (auto& r : routines_)
+        if (r.id == id && !r.finished) {
+            r.finished = true;
+            if (r.handle && r.handle != running_) {
+                r.handle.destroy();
+                r.handle = nullptr;
+            }
+        }
+}
+
+void Scene::stopRoutines(const Component& owner) {
+    for (auto& r : routines_)
+        if (r.owner == owner.handle() && !r.finished) {
+            r.finished = true;
+            if (r.handle && r.handle != running_) {
+                r.handle.destroy();
+                r.handle = nullptr;
+            }
+        }
+}
+
+void Scene::runRoutines() {
+    const Time& t = time();
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (routines_[i].finished) continue;
+        Component* owner = HandleTable::component(routines_[i].owner);
+        if (!owner || owner->destroyPending_ || !owner->object().activeInHierarchy()) {
+            routines_[i].finished = true;
+            routines_[i].handle.destroy();
+            routines_[i].handle = nullptr;
+            continue;
+        }
+        Routine::Handle h = routines_[i].handle;
+        auto& p = h.promise();
+        using W = Routine::promise_type::Wait;
+        bool ready = false;
+        switch (p.wait) {
+        case W::None:
+            ready = true;
+            break;
+        case W::GameTime:
+            ready = t.time + 1e-9 >= p.until;
+            break;
+        case W::RealTime:
+            ready = t.unscaledTime + 1e-9 >= p.until;
+            break;
+        case W::Frame:
+            ready = t.frameCount > p.frame;
+            break;
+        case W::Until:
+            ready = p.predicate && p.predicate();
+            break;
+        }
+        if (!ready) continue;
+        p.wait = W::None;
+        running_ = h;
+        h.resume();
+        running_ = nullptr;
+        if (h.done() || routines_[i].finished) {
+            routines_[i].finished = true;
+            h.destroy();
+            routines_[i].handle = nullptr;
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r.finished; }),
+                    routines_.end());
+}
+
+} // namespace engine

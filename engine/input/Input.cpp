@@ -1,0 +1,135 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Desktop bindings of the on-screen buttons.
+const char* buttonForKey(const std::string& key) {
+    if (key == "Right" || key == "D") return "Jump";
+    if (key == "Left" || key == "A") return "Brake";
+    if (key == "Space") return "Boom";
+    if (key == "T") return "Turn";
+    if (key == "C") return "Create";
+    if (key == "LeftCtrl" || key == "RightCtrl") return "Fire1";
+    return nullptr;
+}
+constexpr float kAxisSpeed = 3.0f;
+} // namespace
+
+bool Input::held(const std::string& b) const { return heldNow_.count(b) != 0; }
+bool Input::pressed(const std::string& b) const { return heldNow_.count(b) && !heldBefore_.count(b); }
+bool Input::released(const std::string& b) const { return !heldNow_.count(b) && heldBefore_.count(b); }
+
+void Input::setHeld(InputSource source, const std::string& button, bool down) {
+    auto& h = holders_[button];
+    if (down)
+        h.insert(source);
+    else
+        h.erase(source);
+}
+
+bool Input::keyHeld(const std::string& key) const { return keysNow_.count(key) != 0; }
+bool Input::keyPressed(const std::string& key) const {
+    return keysNow_.count(key) && !keysBefore_.count(key);
+}
+
+void Input::setKey(const std::string& key, bool down) {
+    if (down)
+        keysDown_.insert(key);
+    else
+        keysDown_.erase(key);
+    if (const char* b = buttonForKey(key)) {
+        // Either binding of a button keeps it held.
+        bool any = false;
+        for (const std::string& k : keysDown_)
+            if (const char* kb = buttonForKey(k); kb && std::string(kb) == b) any = true;
+        setHeld(InputSource::Keyboard, b, any);
+    }
+}
+
+float Input::axisRaw(const std::string& axis) const {
+    if (axis == "Horizontal") {
+        float v = 0;
+        if (keysNow_.count("Right") || keysNow_.count("D")) v += 1;
+        if (keysNow_.count("Left") || keysNow_.count("A")) v -= 1;
+        return v;
+    }
+    if (axis == "Vertical") {
+        float v = 0;
+        if (keysNow_.count("Up") || keysNow_.count("W")) v += 1;
+        if (keysNow_.count("Down") || keysNow_.count("S")) v -= 1;
+        return v;
+    }
+    return 0;
+}
+
+float Input::axis(const std::string& axis) const {
+    auto it = smoothed_.find(axis);
+    return it == smoothed_.end() ? 0 : it->second;
+}
+
+void Input::touchDown(int id, Vec2 screen) { pendingTouches_.push_back({id, screen, true, false}); }
+void Input::touchMove(int id, Vec2 screen) { pendingTouches_.push_back({id, screen, false, false}); }
+void Input::touchUp(int id) { pendingTouches_.push_back({id, {}, false, true}); }
+
+std::vector<std::string> Input::takeClickRequests() {
+    std::vector<std::string> out;
+    out.swap(frameClicks_);
+    return out;
+}
+
+void Input::beginFrame(float dt) {
+    heldBefore_ = heldNow_;
+    heldNow_.clear();
+    for (auto& [name, sources] : holders_)
+        if (!sources.empty()) heldNow_.insert(name);
+    keysBefore_ = keysNow_;
+    keysNow_ = keysDown_;
+
+    for (const char* a : {"Horizontal", "Vertical"}) {
+        float raw = axisRaw(a);
+        float& v = smoothed_[a];
+        if (raw != 0 && v != 0 && (raw > 0) != (v > 0)) v = 0; // snap through zero on reversal
+        v = raw > v ? std::min(raw, v + kAxisSpeed * dt) : std::max(raw, v - kAxisSpeed * dt);
+    }
+
+    // Ended touches leave; the rest become stationary unless moved this frame.
+    std::vector<Touch> next;
+    for (const Touch& t : touches_)
+        if (t.phase != TouchPhase::Ended) next.push_back({t.id, t.position, TouchPhase::Stationary});
+    for (const PendingTouch& p : pendingTouches_) {
+        auto it = std::find_if(next.begin(), next.end(), [&](const Touch& t) { return t.id == p.id; });
+        if (p.up) {
+            if (it != next.end()) it->phase = TouchPhase::Ended;
+        } else if (p.down) {
+            if (it == next.end())
+                next.push_back({p.id, p.pos, TouchPhase::Began});
+            else
+                *it = {p.id, p.pos, TouchPhase::Began};
+        } else if (it != next.end()) {
+            it->position = p.pos;
+            if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        }
+    }
+    pendingTouches_.clear();
+    touches_ = std::move(next);
+    frameClicks_ = std::move(clicks_);
+    clicks_.clear();
+}
+
+void Input::clear() {
+    holders_.clear();
+    heldNow_.clear();
+    heldBefore_.clear();
+    keysDown_.clear();
+    keysNow_.clear();
+    keysBefore_.clear();
+    touches_.clear();
+    pendingTouches_.clear();
+    smoothed_.clear();
+}
+
+} // namespace engine
