@@ -1,0 +1,18 @@
+#pragma once
+// Everything a component needs from the engine core.
+#include "engine/core/Component.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/io/SceneFile.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/prefs/Prefs.h"
