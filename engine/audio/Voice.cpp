@@ -44,8 +44,7 @@ void Voice::setClip(std::shared_ptr<const SoundClip> clip) {
     clip_ = std::move(clip);
 }
 
-void Voice::setVolume(float volume) {
-    volume_ = std::min(atLeastZero(volume), 1.0f);
+void Voice::applyGain() {
     SourcePool& pool = device_.sources();
     if (unsigned source = pool.source(main_)) alSourcef(source, AL_GAIN, mute_ ? 0.0f : volume_);
     for (const OneShot& shot : oneShots_)
@@ -53,13 +52,24 @@ void Voice::setVolume(float volume) {
             alSourcef(source, AL_GAIN, mute_ ? 0.0f : volume_ * shot.volumeScale);
 }
 
+// The setters return early on an unchanged value: SoundSource pushes its fields every frame.
+void Voice::setVolume(float volume) {
+    volume = std::min(atLeastZero(volume), 1.0f);
+    if (volume == volume_) return;
+    volume_ = volume;
+    applyGain();
+}
+
 void Voice::setMute(bool mute) {
+    if (mute == mute_) return;
     mute_ = mute;
-    setVolume(volume_);
+    applyGain();
 }
 
 void Voice::setPitch(float pitch) {
-    pitch_ = atLeastZero(pitch);
+    pitch = atLeastZero(pitch);
+    if (pitch == pitch_) return;
+    pitch_ = pitch;
     SourcePool& pool = device_.sources();
     if (unsigned source = pool.source(main_)) alSourcef(source, AL_PITCH, pitch_);
     for (const OneShot& shot : oneShots_)
@@ -67,13 +77,16 @@ void Voice::setPitch(float pitch) {
 }
 
 void Voice::setLoop(bool loop) {
+    if (loop == loop_) return;
     loop_ = loop;
     if (unsigned source = device_.sources().source(main_))
         alSourcei(source, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
 }
 
 void Voice::setPriority(int priority) {
-    priority_ = std::clamp(priority, 0, lowestPriority);
+    priority = std::clamp(priority, 0, lowestPriority);
+    if (priority == priority_) return;
+    priority_ = priority;
     SourcePool& pool = device_.sources();
     pool.setPriority(main_, priority_);
     for (const OneShot& shot : oneShots_) pool.setPriority(shot.handle, priority_);

@@ -59,6 +59,7 @@ class Voice {
     };
 
     void configure(unsigned source, float volumeScale, bool loop) const;
+    void applyGain();
     void startOn(SourceHandle handle, const SoundClip& clip, float volumeScale, bool loop);
     void dropFinishedOneShots();
 
