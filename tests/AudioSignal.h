@@ -13,12 +13,13 @@ namespace audiotest {
 
 constexpr float rate = 44100.0f;
 
-inline std::shared_ptr<engine::SoundClip> sineClip(float hz, float seconds, float amplitude = 0.5f) {
+inline std::shared_ptr<engine::SoundClip> sineClip(float hz, float seconds, float amplitude = 0.5f,
+                                                   const std::string& name = "sine") {
     std::vector<float> s(static_cast<size_t>(seconds * rate));
     for (size_t i = 0; i < s.size(); ++i)
         s[i] = amplitude *
                static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate));
-    return std::make_shared<engine::SoundClip>("sine", std::move(s));
+    return std::make_shared<engine::SoundClip>(name, std::move(s));
 }
 
 inline std::vector<float> leftChannel(const std::vector<float>& interleaved) {

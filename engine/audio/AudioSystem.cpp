@@ -1,0 +1,39 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene), service_(AudioService::of(scene.runtime())) {}
+
+AudioDevice* AudioSystem::device() const { return service_.device(); }
+
+std::shared_ptr<const SoundClip> AudioSystem::clip(const ClipRef& ref, const std::string& where) const {
+    if (ref.empty()) return nullptr;
+    if (!service_.clips().contains(ref.name)) {
+        std::string known;
+        for (const std::string& name : service_.clips().names()) known += (known.empty() ? "" : ", ") + name;
+        logError(where, ": unknown sound clip \"", ref.name, "\"; use one of: ", known);
+        return nullptr;
+    }
+    return service_.clips().find(ref.name);
+}
+
+void AudioSystem::add(SoundSource& source) {
+    Ref<SoundSource> ref(&source);
+    if (std::find(sources_.begin(), sources_.end(), ref) == sources_.end()) sources_.push_back(ref);
+}
+
+void AudioSystem::remove(SoundSource& source) { std::erase(sources_, Ref<SoundSource>(&source)); }
+
+void AudioSystem::lateFrame() {
+    std::erase_if(sources_, [](const Ref<SoundSource>& ref) { return !ref; });
+    for (const Ref<SoundSource>& ref : sources_) ref->applyFields();
+    service_.advance(scene().time().unscaledDeltaTime);
+}
+
+} // namespace engine
