@@ -109,7 +109,8 @@ void Runtime::frame(float realDeltaTime) {
     time_.unscaledTime += realDeltaTime;
     time_.deltaTime = std::min(realDeltaTime, Time::kMaxFrameTime) * std::max(time_.timeScale, 0.0f);
     time_.time += time_.deltaTime;
-    time_.frameCount = frameIndex_;
+    time_.frameCount =
+        frameIndex_ + 1; // frames begun, so a routine started before the first frame sees it pass
 
     for (HostMessage& m : host_->takeMessages()) scene_->sendMessageTo(m.object, m.method, m.arg);
     if (script_) {

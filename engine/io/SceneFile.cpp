@@ -91,6 +91,12 @@ Object& buildObject(Scene& scene, const Json& j, Object* parent, LoadContext& c,
                     const std::string& parentPath) {
     if (!j.is_object()) c.fail("expected an object, got " + jsonKind(j));
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    const bool named = !name.empty();
+    if (name.empty() && j.contains("template") && j["template"].is_string()) {
+        // An unnamed instance is known by its template's own name until the copy says otherwise.
+        std::string t = j["template"].get<std::string>();
+        name = t.substr(t.find_last_of('/') + 1);
+    }
     c.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
     if (j.contains("name") && !j["name"].is_string()) {
         c.field = "name";
@@ -113,7 +119,7 @@ Object& buildObject(Scene& scene, const Json& j, Object* parent, LoadContext& c,
             }
         Handle h = loadTemplateRef(c, j["template"].get<std::string>());
         o = &scene.copy(*HandleTable::object(h), parent);
-        if (!name.empty()) o->setName(name);
+        if (named) o->setName(name);
         c.objectPath = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
     } else {
         o = &scene.createObject(name, parent);

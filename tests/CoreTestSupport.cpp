@@ -1,0 +1,15 @@
+#include "CoreTestSupport.h"
+
+namespace coretest {
+
+std::vector<std::string>& events() {
+    static std::vector<std::string> e;
+    return e;
+}
+
+void registerProbes() {
+    engine::Registry::global().add<Probe>("Probe");
+    engine::Registry::global().add<EarlyProbe>("EarlyProbe");
+}
+
+} // namespace coretest

@@ -1,0 +1,49 @@
+#pragma once
+// Small probe components shared by the engine core tests.
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace coretest {
+
+// Every hook call, as "name:hook", in order.
+std::vector<std::string>& events();
+
+class Probe : public engine::Component {
+  public:
+    std::string label;
+    engine::Ref<engine::Object> target;
+    engine::Ref<Probe> peer;
+    std::vector<engine::Ref<engine::Object>> list;
+    int steps = 0;
+    int frames = 0;
+    static void fields(engine::FieldList<Probe>& f) {
+        f.add("label", &Probe::label)
+            .ref("target", &Probe::target)
+            .ref("peer", &Probe::peer)
+            .add("list", &Probe::list);
+        f.method("Poke", &Probe::Poke);
+    }
+    void Poke(int n) { events().push_back(label + ":poke" + std::to_string(n)); }
+    void onCreate() override { events().push_back(label + ":create"); }
+    void onEnable() override { events().push_back(label + ":enable"); }
+    void onDisable() override { events().push_back(label + ":disable"); }
+    void onStart() override { events().push_back(label + ":start"); }
+    void onFrame() override { ++frames; }
+    void onPhysicsStep() override { ++steps; }
+    void onDestroy() override { events().push_back(label + ":destroy"); }
+};
+
+// Runs before Probe in every hook kind.
+class EarlyProbe : public Probe {
+  public:
+    static void fields(engine::FieldList<EarlyProbe>& f) {
+        f.base<Probe>();
+        f.order(-50);
+    }
+};
+
+void registerProbes();
+
+} // namespace coretest

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+struct BadFile {
+    const char* json;
+    const char* error;
+};
+
+class SceneFileErrors : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SceneFileErrors, NameFileObjectPathAndField) {
+    coretest::registerProbes();
+    Runtime rt;
+    size_t before = rt.scene().objects().size();
+    try {
+        SceneFile::loadText(rt.scene(), GetParam().json, "level.json");
+        FAIL() << "expected a load error";
+    } catch (const LoadError& e) {
+        std::string expected = GetParam().error;
+        if (auto at = expected.find("%CONTENT%"); at != std::string::npos)
+            expected.replace(at, 9, rt.config().contentDir);
+        EXPECT_EQ(std::string(e.what()), expected);
+    }
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.scene().objects().size(), before) << "nothing loads half a scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneFileErrors,
+    ::testing::Values(
+        BadFile{R"({"name": "R", "children": [{"name": "Car", "components": [{"type": "Rocket"}]}]})",
+                "level.json: R/Car: components[0]: unknown component type \"Rocket\""},
+        BadFile{R"({"name": "R", "components": [{"type": "Probe", "lable": "x"}]})",
+                "level.json: R: Probe.lable: unknown field \"lable\" of Probe"},
+        BadFile{R"({"name": "R", "components": [{"type": "Probe", "label": 3}]})",
+                "level.json: R: Probe.label: expected a string, got an integer"},
+        BadFile{
+            R"({"name": "R", "children": [{"name": "A", "components": [{"type": "Probe", "target": {"ref": "B"}}]}]})",
+            "level.json: R/A: Probe.target: unresolved reference \"B\": no such object in this file"},
+        BadFile{
+            R"({"name": "R", "children": [{"name": "A", "components": [{"type": "Probe", "peer": {"ref": ""}}]}]})",
+            "level.json: R/A: Probe.peer: unresolved reference \"\": no component of the field's type there"},
+        BadFile{R"({"name": "R", "components": [{"type": "Probe", "list": [{"ref": ""}, 5]}]})",
+                "level.json: R: Probe.list[1]: expected a reference {\"ref\": path}, got an integer"},
+        BadFile{R"({"name": "R", "layer": 40})", "level.json: R: layer: layer must be 0 to 31, got 40"},
+        BadFile{R"({"name": "R", "colour": "#ff0000"})", "level.json: R: colour: unknown key \"colour\""},
+        BadFile{R"({"name": "R", "children": [{"template": "nowhere/none"}]})",
+                "level.json: R/none: template: template \"nowhere/none\": "
+                "%CONTENT%/templates/nowhere/none.json: cannot read the file"},
+        BadFile{R"({"name": "R", // comments are fine
+                    "position": [1, 2, 3, 4]})",
+                "level.json: R: position: expected [x, y] or [x, y, z], got a list"},
+        BadFile{R"({"name": "R" "x": 1})",
+                "level.json: invalid JSON: parse error at line 1, column 16: syntax error while parsing "
+                "object - unexpected string literal; expected "
+                "'}'"}));
+
+TEST(SceneFile, ValuesOfEveryKindLoadAndDump) {
+    coretest::registerProbes();
+    Runtime rt;
+    Object& root = SceneFile::loadText(rt.scene(), R"({
+        "name": "R", "tag": "Concrete", "layer": 11, "position": [1, 2], "rotation": 90, "scale": 2,
+        "components": [{"type": "Probe", "label": "r", "peer": {"ref": "", "component": "Probe"}}]})",
+                                       "v.json");
+    EXPECT_EQ(root.tag(), "Concrete");
+    EXPECT_EQ(root.layer(), 11);
+    EXPECT_NEAR(root.transform().rotationZ(), 90, 1e-4);
+    EXPECT_EQ(root.transform().localScale(), Vec3(2));
+    Json dump = dumpComponents(rt.scene(), {"Probe"});
+    ASSERT_EQ(dump.size(), 1u);
+    EXPECT_EQ(dump[0]["path"], "R");
+    EXPECT_EQ(dump[0]["fields"]["peer"]["component"], "Probe");
+    EXPECT_EQ(dump[0]["fields"]["label"], "r");
+}
+
+} // namespace
