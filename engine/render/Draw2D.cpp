@@ -1,0 +1,204 @@
+#include "engine/render/Draw2D.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshTiling.h"
+#include "engine/render/ShapeOutline.h"
+#include "engine/render/Triangulate.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+SDL_Vertex vertex(glm::vec2 p, SDL_Color color, glm::vec2 uv = {0, 0}) {
+    return SDL_Vertex{{p.x, p.y}, color, {uv.x, uv.y}};
+}
+
+Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void removeRepeats(std::span<const glm::vec2> in, std::vector<glm::vec2>& out) {
+    out.clear();
+    for (glm::vec2 p : in) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (out.empty() || glm::distance(out.back(), p) > 1e-3f) out.push_back(p);
+    }
+    while (out.size() > 1 && glm::distance(out.front(), out.back()) <= 1e-3f) out.pop_back();
+}
+
+void fanIndices(size_t count, std::vector<int>& out) {
+    out.clear();
+    for (size_t i = 1; i + 1 < count; ++i) out.insert(out.end(), {0, int(i), int(i + 1)});
+}
+
+// Rounds to the nearest output pixel. The quarter-pixel bias keeps the renderer's own truncation
+// (which goes toward zero) landing on that same pixel despite float error.
+float snap(float v, float scale) {
+    float k = std::round(v * scale);
+    return (k + (k >= 0 ? 0.25f : -0.25f)) / scale;
+}
+
+} // namespace
+
+constexpr int kGradientSteps = 256;
+
+Draw2D::Draw2D(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+Draw2D::~Draw2D() {
+    if (gradient_) SDL_DestroyTexture(gradient_);
+}
+
+void Draw2D::fillPolygon(std::span<const glm::vec2> outline, Color color) {
+    removeRepeats(outline, clean_);
+    if (clean_.size() < 3) return;
+    appendFilled(clean_, triangulate(clean_), color);
+    submit();
+}
+
+void Draw2D::fillConvex(std::span<const glm::vec2> outline, Color color) {
+    removeRepeats(outline, clean_);
+    if (clean_.size() < 3) return;
+    fanIndices(clean_.size(), fan_);
+    appendFilled(clean_, fan_, color);
+    submit();
+}
+
+void Draw2D::fillCircle(glm::vec2 centre, float radius, Color color) {
+    outline_.clear();
+    outline::circle(outline_, centre, radius);
+    fillConvex(outline_, color);
+}
+
+void Draw2D::fillCapsule(glm::vec2 a, glm::vec2 b, float radius, Color color) {
+    fillBone(a, b, radius, radius, color);
+}
+
+void Draw2D::fillBone(glm::vec2 a, glm::vec2 b, float radiusA, float radiusB, Color color) {
+    outline_.clear();
+    outline::taperedStick(outline_, a, radiusA, b, radiusB);
+    fillConvex(outline_, color);
+}
+
+void Draw2D::fillRoundedBox(glm::vec2 centre, glm::vec2 size, float cornerRadius, float angle, Color color) {
+    outline_.clear();
+    // Screen y points down, so a counter-clockwise turn on screen is a negative math angle.
+    outline::roundedBox(outline_, centre, size, cornerRadius, -angle);
+    fillConvex(outline_, color);
+}
+
+void Draw2D::polyline(std::span<const glm::vec2> points, float width, Color color, bool closed) {
+    if (points.empty()) return;
+    float radius = std::max(width, 0.5f) * 0.5f;
+    if (points.size() == 1) {
+        fillCircle(points[0], radius, color);
+        return;
+    }
+    // Each segment is a capsule: their round ends make the joins and caps. Opaque overlaps are
+    // invisible; building one outline for a self-crossing line is not worth it for translucency.
+    size_t segments = closed ? points.size() : points.size() - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        outline_.clear();
+        outline::taperedStick(outline_, points[i], radius, points[(i + 1) % points.size()], radius);
+        removeRepeats(outline_, clean_);
+        if (clean_.size() < 3) continue;
+        fanIndices(clean_.size(), fan_);
+        appendFilled(clean_, fan_, color);
+    }
+    submit();
+}
+
+void Draw2D::verticalGradient(SDL_FRect area, Color top, Color bottom) {
+    SDL_Color t = top.toSdl(), b = bottom.toSdl();
+    auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    if (!gradient_) {
+        gradient_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1,
+                                      kGradientSteps);
+        if (!gradient_) {
+            logError("cannot create the gradient strip: ", SDL_GetError());
+            return;
+        }
+        gradientTop_ = {t.r, t.g, t.b, uint8_t(~t.a)}; // differs from any request, forcing the first fill
+    }
+    if (!same(t, gradientTop_) || !same(b, gradientBottom_)) {
+        uint32_t strip[kGradientSteps];
+        for (int i = 0; i < kGradientSteps; ++i) {
+            float k = (float(i) + 0.5f) / kGradientSteps;
+            auto mix = [k](uint8_t from, uint8_t to) {
+                return uint32_t(std::lround(from + (to - from) * k));
+            };
+            strip[i] = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
+        }
+        SDL_UpdateTexture(gradient_, nullptr, strip, 4);
+        gradientTop_ = t, gradientBottom_ = b;
+    }
+    SDL_SetTextureBlendMode(gradient_, t.a == 255 && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, gradient_, nullptr, &area);
+}
+
+void Draw2D::mesh(const MeshView& mesh) {
+    size_t count = mesh.positions.size();
+    bool perVertexColor = mesh.colors.size() == count;
+    bool textured = mesh.texture && mesh.uvs.size() == count;
+    for (int index : mesh.triangles) {
+        if (index < 0 || size_t(index) >= count) {
+            logError("mesh triangle index ", index, " is outside its ", count, " vertices; mesh not drawn");
+            return;
+        }
+    }
+    SDL_Color tint = mesh.tint.toSdl();
+    bool inUnitSquare = true;
+    vertices_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        SDL_Color c = perVertexColor ? multiply(mesh.colors[i], mesh.tint).toSdl() : tint;
+        glm::vec2 uv = textured ? mesh.uvs[i] + mesh.uvOffset : glm::vec2(0);
+        inUnitSquare = inUnitSquare && uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
+        vertices_.push_back(vertex(mesh.positions[i], c, uv));
+    }
+    if (!textured || inUnitSquare) {
+        indices_.assign(mesh.triangles.begin(), mesh.triangles.end() - long(mesh.triangles.size() % 3));
+        submit(textured ? mesh.texture : nullptr);
+        return;
+    }
+    tiled_.clear();
+    appendUnitTiled(vertices_, mesh.triangles, tiled_);
+    vertices_.swap(tiled_);
+    submit(mesh.texture);
+}
+
+void Draw2D::appendFilled(std::span<const glm::vec2> outline, std::span<const int> triangles, Color color) {
+    const int base = int(vertices_.size());
+    const SDL_Color c = color.toSdl();
+    for (glm::vec2 p : outline) vertices_.push_back(vertex(p, c));
+    for (int index : triangles) indices_.push_back(base + index);
+}
+
+void Draw2D::submit(SDL_Texture* texture) {
+    if (!vertices_.empty()) {
+        float scaleX = 1, scaleY = 1;
+        SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+        bool opaque = true;
+        for (SDL_Vertex& v : vertices_) {
+            v.position = {snap(v.position.x, scaleX), snap(v.position.y, scaleY)};
+            opaque = opaque && v.color.a == 255;
+        }
+        // Overwriting is much cheaper than blending on the software renderer, which blends every
+        // triangle through a temporary surface. Our textures are opaque, so the vertex alpha decides.
+        SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        if (texture) SDL_SetTextureBlendMode(texture, mode);
+        const int* indices = indices_.empty() ? nullptr : indices_.data();
+        if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices,
+                               int(indices_.size())) != 0) {
+            static bool reported = false;
+            if (!reported) logError("drawing failed: ", SDL_GetError());
+            reported = true;
+        }
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+} // namespace engine

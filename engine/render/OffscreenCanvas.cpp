@@ -1,0 +1,112 @@
+#include "engine/render/OffscreenCanvas.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+SDL_Surface* makeSurface(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        // Without a frame there is nothing sensible to draw into; this is out of memory.
+        logError("cannot create a ", width, "x", height, " canvas: ", SDL_GetError());
+        std::abort();
+    }
+    return s;
+}
+
+const uint32_t* row(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+// Box filter over n x n source pixels, per channel, rounded.
+void downsample(const SDL_Surface* from, SDL_Surface* to, int n) {
+    const uint32_t count = uint32_t(n * n), half = count / 2;
+    for (int y = 0; y < to->h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + y * to->pitch);
+        if (n == 2) {
+            // The common case, two channels at a time: each 16-bit lane holds a sum of four bytes.
+            const uint32_t* top = row(from, 2 * y);
+            const uint32_t* bottom = row(from, 2 * y + 1);
+            for (int x = 0; x < to->w; ++x) {
+                uint32_t p0 = top[2 * x], p1 = top[2 * x + 1], p2 = bottom[2 * x], p3 = bottom[2 * x + 1];
+                uint32_t redBlue = (p0 & 0xff00ffu) + (p1 & 0xff00ffu) + (p2 & 0xff00ffu) + (p3 & 0xff00ffu);
+                uint32_t alphaGreen = ((p0 >> 8) & 0xff00ffu) + ((p1 >> 8) & 0xff00ffu) +
+                                      ((p2 >> 8) & 0xff00ffu) + ((p3 >> 8) & 0xff00ffu);
+                redBlue = ((redBlue + 0x20002u) >> 2) & 0xff00ffu;
+                alphaGreen = ((alphaGreen + 0x20002u) >> 2) & 0xff00ffu;
+                out[x] = alphaGreen << 8 | redBlue;
+            }
+            continue;
+        }
+        for (int x = 0; x < to->w; ++x) {
+            uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < n; ++dy) {
+                const uint32_t* in = row(from, y * n + dy) + x * n;
+                for (int dx = 0; dx < n; ++dx) {
+                    uint32_t p = in[dx];
+                    a += p >> 24, r += (p >> 16) & 0xff, g += (p >> 8) & 0xff, b += p & 0xff;
+                }
+            }
+            out[x] = (a + half) / count << 24 | (r + half) / count << 16 | (g + half) / count << 8 |
+                     (b + half) / count;
+        }
+    }
+}
+} // namespace
+
+OffscreenCanvas::OffscreenCanvas(int width, int height, int supersample)
+    : supersample_(std::max(supersample, 1)) {
+    frame_ = makeSurface(width, height);
+    drawing_ = supersample_ > 1 ? makeSurface(width * supersample_, height * supersample_) : frame_;
+    renderer_ = SDL_CreateSoftwareRenderer(drawing_);
+    if (!renderer_) {
+        logError("cannot create the software renderer: ", SDL_GetError());
+        std::abort();
+    }
+    SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+    SDL_DestroyRenderer(renderer_);
+    if (drawing_ != frame_) SDL_FreeSurface(drawing_);
+    SDL_FreeSurface(frame_);
+}
+
+void OffscreenCanvas::resolve() {
+    SDL_RenderPresent(renderer_);
+    if (drawing_ != frame_) downsample(drawing_, frame_, supersample_);
+}
+
+PixelFrame OffscreenCanvas::picture() const {
+    SDL_Rect area;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetViewport(renderer_, &area);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    auto toFrame = [this](float v) { return int(std::lround(v / float(supersample_))); };
+    int x = std::clamp(toFrame(float(area.x) * scaleX), 0, frame_->w);
+    int y = std::clamp(toFrame(float(area.y) * scaleY), 0, frame_->h);
+    int w = std::clamp(toFrame(float(area.w) * scaleX), 0, frame_->w - x);
+    int h = std::clamp(toFrame(float(area.h) * scaleY), 0, frame_->h - y);
+    int pitch = frame_->pitch / 4;
+    return {static_cast<uint32_t*>(frame_->pixels) + size_t(y) * size_t(pitch) + size_t(x), w, h, pitch};
+}
+
+uint32_t OffscreenCanvas::pixel(int x, int y) const { return row(frame_, y)[x]; }
+
+bool savePng(SDL_Surface* surface, const std::string& path) {
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        logError("cannot write screenshot ", path, ": ", IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

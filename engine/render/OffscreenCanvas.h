@@ -1,0 +1,54 @@
+#pragma once
+#include "engine/render/ImageEffects.h"
+
+#include <SDL2/SDL_render.h>
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// The game draws on a 16:9 logical canvas of 960x540 units, letterboxed into the frame. Chosen
+// over 1920x1080 so the software renderer (the reference for headless runs and golden images)
+// stays cheap; a window shows the frame scaled.
+constexpr int kLogicalWidth = 960;
+constexpr int kLogicalHeight = 540;
+
+// A software renderer on memory surfaces: needs no display and no SDL_Init, and draws the same
+// bytes on every machine with the same SDL build. Drawing goes to a surface `supersample` times
+// the frame size in each direction, which resolve() averages down into the frame: the software
+// renderer has no anti-aliasing of its own, and this gives every edge and glyph smooth steps.
+// Frame format ARGB8888.
+class OffscreenCanvas {
+  public:
+    explicit OffscreenCanvas(int width = kLogicalWidth, int height = kLogicalHeight, int supersample = 2);
+    ~OffscreenCanvas();
+    OffscreenCanvas(const OffscreenCanvas&) = delete;
+    OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
+
+    // Draws in logical units.
+    SDL_Renderer* renderer() const { return renderer_; }
+    int supersample() const { return supersample_; }
+
+    // Ends the frame's drawing: flushes it and averages it into frame(). Image effects and reads
+    // come after this.
+    void resolve();
+
+    SDL_Surface* frame() const { return frame_; }
+    // The letterboxed picture inside the frame, where image effects apply.
+    PixelFrame picture() const;
+    int width() const { return frame_->w; }
+    int height() const { return frame_->h; }
+    uint32_t pixel(int x, int y) const;
+
+  private:
+    SDL_Surface* frame_ = nullptr;
+    SDL_Surface* drawing_ = nullptr; // the frame itself when not supersampled
+    SDL_Renderer* renderer_ = nullptr;
+    int supersample_ = 1;
+};
+
+// Writes a PNG file; false (with a logged error naming the path) when writing fails.
+bool savePng(SDL_Surface* surface, const std::string& path);
+
+} // namespace engine

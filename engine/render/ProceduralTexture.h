@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/render/Color.h"
+
+#include <SDL2/SDL_render.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Seamlessly repeating, opaque patterns: light grey on white multiplied by `tint`.
+// Names: "stripes", "checker", "noise", "dirt", "grass". Deterministic: same pixels every run.
+// Returns nullptr for an unknown name. The caller owns the surface.
+SDL_Surface* makeProceduralSurface(std::string_view name, SDL_Color tint = {255, 255, 255, 255});
+
+// Generates each named pattern once per renderer and tint, and keeps the textures for the
+// renderer's life. Baking the tint in matters: the software renderer draws a texture several
+// times faster when it need not multiply by vertex colours.
+class TextureLibrary {
+  public:
+    explicit TextureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+    TextureLibrary(const TextureLibrary&) = delete;
+    TextureLibrary& operator=(const TextureLibrary&) = delete;
+
+    // Empty name: no texture. Unknown names log an error and draw untextured. The tint's alpha
+    // is ignored: translucency comes from the vertex colours.
+    SDL_Texture* get(std::string_view name, Color tint = {});
+
+  private:
+    struct DestroyTexture {
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    };
+    SDL_Renderer* renderer_;
+    std::map<std::string, std::unique_ptr<SDL_Texture, DestroyTexture>> textures_;
+};
+
+} // namespace engine

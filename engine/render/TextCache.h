@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/render/Color.h"
+
+#include <SDL2/SDL_render.h>
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// `width` and `height` are in the renderer's logical units; the texture itself was rasterised at
+// the renderer's output scale, so it is drawn 1:1 and stays sharp on a supersampled canvas.
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    float width = 0, height = 0;
+};
+
+// Rendered text kept as textures, keyed by (text, pixel size, colour; and the output scale), so
+// unchanged text is rasterised once. Least recently used entries go when the cache holds `capacity` of them.
+// One font covers Latin, Cyrillic and Chinese. The cache belongs to one renderer and must be
+// destroyed before it.
+class TextCache {
+  public:
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    explicit TextCache(SDL_Renderer* renderer, std::string fontPath = kDefaultFont, size_t capacity = 256);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // nullptr for empty text or when the font cannot be opened (logged once). The pointer and its
+    // texture stay valid until the entry is evicted, i.e. for at least `capacity - 1` further
+    // requests of other texts.
+    const TextTexture* get(std::string_view text, int pixelSize, Color color);
+
+    // Draws with the point `anchor` of the text box (0,0 top left .. 1,1 bottom right) at `position`,
+    // both in logical units.
+    // Returns the box size, zero when nothing was drawn.
+    glm::vec2 draw(std::string_view text, int pixelSize, Color color, glm::vec2 position,
+                   glm::vec2 anchor = {0, 0});
+
+    size_t size() const { return entries_.size(); }
+    size_t capacity() const { return capacity_; }
+    // How many times text was actually rasterised; the rest were cache hits.
+    uint64_t rasterisations() const { return rasterisations_; }
+
+  private:
+    struct Entry {
+        std::string key;
+        TextTexture text;
+    };
+    TTF_Font* font(int pixelSize);
+    void evictOverCapacity();
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    size_t capacity_;
+    bool fontFailed_ = false;
+    uint64_t rasterisations_ = 0;
+    std::map<int, TTF_Font*> fonts_;
+    std::list<Entry> entries_; // most recently used first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+};
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#include "RenderPixels.h"
+
+#include "engine/render/Draw2D.h"
+#include "engine/render/ImageEffects.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+struct Frame {
+    std::vector<uint32_t> pixels;
+    int width, height;
+    explicit Frame(int w = 320, int h = 180, uint32_t fill = 0xffc8c8c8)
+        : pixels(size_t(w) * h, fill), width(w), height(h) {}
+    PixelFrame view() { return {pixels.data(), width, height, width}; }
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+} // namespace
+
+TEST(RenderImageEffects, VignetteDarkensEdgesMoreAsItCloses) {
+    std::vector<uint32_t> scratch;
+    Frame previous;
+    for (float intensity : {0.15f, 0.3f, 0.5f, 0.75f}) {
+        Frame f;
+        applyVignette(f.view(), intensity, scratch);
+        int corner = red(f.at(0, 0)), edge = red(f.at(0, 90)), centre = red(f.at(160, 90));
+        EXPECT_LE(corner, edge) << intensity;
+        EXPECT_LT(edge, centre) << intensity;
+        if (intensity < 0.4f) {
+            EXPECT_EQ(centre, 200) << intensity;
+            EXPECT_GT(corner, 0) << intensity; // a frame, not yet closed
+        }
+        // Closing further never lightens anything, and darkens the picture as a whole.
+        long sum = 0, previousSum = 0;
+        for (size_t i = 0; i < f.pixels.size(); ++i) {
+            ASSERT_LE(red(f.pixels[i]), red(previous.pixels[i])) << intensity;
+            sum += red(f.pixels[i]), previousSum += red(previous.pixels[i]);
+        }
+        EXPECT_LT(sum, previousSum) << intensity;
+        EXPECT_EQ(f.at(0, 0) >> 24, 0xffu); // alpha kept
+        previous = f;
+    }
+    Frame untouched, closed;
+    applyVignette(untouched.view(), 0, scratch);
+    EXPECT_EQ(untouched.pixels, Frame().pixels);
+    applyVignette(closed.view(), 1, scratch);
+    for (uint32_t p : closed.pixels) ASSERT_EQ(p, 0xff000000u);
+}
+
+TEST(RenderImageEffects, VignetteFringesRedAndBlueApartAtTheEdges) {
+    // A white column near the left edge and one at the centre, on black.
+    Frame f(320, 180, 0xff000000);
+    for (int y = 0; y < 180; ++y)
+        f.pixels[size_t(y) * 320 + 8] = f.pixels[size_t(y) * 320 + 160] = 0xffffffff;
+    std::vector<uint32_t> scratch;
+    applyVignette(f.view(), 0.3f, scratch);
+    auto brightestColumn = [&](int from, int to, int shift) {
+        int best = from;
+        for (int x = from; x < to; ++x)
+            if (((f.at(x, 20) >> shift) & 0xff) > ((f.at(best, 20) >> shift) & 0xff)) best = x;
+        return best;
+    };
+    EXPECT_NE(brightestColumn(0, 40, 16), brightestColumn(0, 40, 0));
+    EXPECT_EQ(brightestColumn(0, 40, 8), 8);
+    EXPECT_EQ(brightestColumn(140, 180, 16), 160);
+    EXPECT_EQ(brightestColumn(140, 180, 0), 160);
+}
+
+TEST(RenderImageEffects, GrayscaleRampOffset) {
+    const uint32_t colours[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xff336699};
+    struct Case {
+        float offset;
+        int expectedGreenLuma; // luminance of pure green after the offset
+    };
+    const Case cases[] = {{0, 150}, {-0.5f, 22}, {-1, 0}, {0.1f, 176}};
+    for (const Case& c : cases) {
+        Frame f(4, 1);
+        std::copy(std::begin(colours), std::end(colours), f.pixels.begin());
+        applyGrayscale(f.view(), c.offset);
+        for (uint32_t p : f.pixels) {
+            EXPECT_EQ(red(p), green(p)) << c.offset;
+            EXPECT_EQ(green(p), blue(p)) << c.offset;
+            EXPECT_EQ(p >> 24, 0xffu);
+        }
+        EXPECT_NEAR(green(f.pixels[1]), c.expectedGreenLuma, 1) << c.offset;
+        if (c.offset == 0) {
+            EXPECT_GT(green(f.pixels[1]), green(f.pixels[0])); // green reads brighter than red
+        }
+        if (c.offset == -1) {
+            for (uint32_t p : f.pixels) EXPECT_EQ(p, 0xff000000u);
+        }
+    }
+}
+
+TEST(RenderImageEffects, EffectsWorkOnTheLetterboxedPicture) {
+    // 4:3 frame: bars above and below the 16:9 picture must stay as they are.
+    OffscreenCanvas canvas(320, 240, 1);
+    clear(canvas, Color::hex(0x0000ff));
+    Draw2D draw(canvas.renderer());
+    draw.verticalGradient({0, 0, kLogicalWidth, kLogicalHeight}, Color::hex(0xc8c8c8), Color::hex(0xc8c8c8));
+    canvas.resolve();
+    std::vector<uint32_t> scratch;
+    applyVignette(canvas.picture(), 0.3f, scratch);
+    EXPECT_EQ(canvas.pixel(0, 10), 0xff0000ffu);    // bar
+    EXPECT_EQ(canvas.pixel(0, 230), 0xff0000ffu);   // bar
+    EXPECT_LT(red(canvas.pixel(0, 31)), 100);       // picture corner
+    EXPECT_EQ(canvas.pixel(160, 120), 0xffc8c8c8u); // picture centre
+}
