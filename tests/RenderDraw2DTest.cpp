@@ -8,20 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 using namespace engine;
 using namespace render_test;
 
 namespace {
-constexpr float kPi = std::numbers::pi_v<float>;
-const Color kRed = Color::hex(0xff0000);
+const Color kRed = colorHex(0xff0000);
 } // namespace
 
 TEST(RenderDraw2D, FilledBoxCoversItsPixelsWithSmoothEdges) {
     OffscreenCanvas canvas;
-    clear(canvas, Color::hex(0x000000));
+    clear(canvas, colorHex(0x000000));
     Draw2D draw(canvas.renderer());
     // Edges on half pixels: x 80.5..120.5, y 90.5..110.5.
     draw.fillBox({100.5f, 100.5f}, {40, 20}, 0, kRed);
@@ -42,9 +40,9 @@ TEST(RenderDraw2D, FilledBoxCoversItsPixelsWithSmoothEdges) {
 
 TEST(RenderDraw2D, HalfAlphaBlendsEvenlyAcrossTriangleSeams) {
     OffscreenCanvas canvas;
-    clear(canvas, Color::hex(0xffffff));
+    clear(canvas, colorHex(0xffffff));
     Draw2D draw(canvas.renderer());
-    draw.fillBox({200, 200}, {60, 60}, 0.3f, kRed.withAlpha(0.5f));
+    draw.fillBox({200, 200}, {60, 60}, 0.3f, withAlpha(kRed, 0.5f));
     canvas.resolve();
 
     // Inside the rotated square every pixel is the same blend, including the diagonal where
@@ -99,7 +97,7 @@ TEST(RenderDraw2D, RoundShapesPaintTheirArea) {
     };
     for (const Case& c : cases) {
         OffscreenCanvas canvas;
-        clear(canvas, Color::hex(0x000000));
+        clear(canvas, colorHex(0x000000));
         Draw2D draw(canvas.renderer());
         c.draw(draw);
         canvas.resolve();
@@ -109,7 +107,7 @@ TEST(RenderDraw2D, RoundShapesPaintTheirArea) {
 
 TEST(RenderDraw2D, TaperedBoneIsWiderAtItsThickEnd) {
     OffscreenCanvas canvas;
-    clear(canvas, Color::hex(0x000000));
+    clear(canvas, colorHex(0x000000));
     Draw2D draw(canvas.renderer());
     draw.fillBone({100, 200}, {300, 200}, 16, 4, kRed);
     canvas.resolve();
@@ -126,7 +124,7 @@ TEST(RenderDraw2D, TaperedBoneIsWiderAtItsThickEnd) {
 
 TEST(RenderDraw2D, ConcavePolygonLeavesItsNotchEmpty) {
     OffscreenCanvas canvas;
-    clear(canvas, Color::hex(0x000000));
+    clear(canvas, colorHex(0x000000));
     Draw2D draw(canvas.renderer());
     // An L: a fan from the first point would cover the notch at (150, 150).
     std::vector<glm::vec2> ell{{100, 100}, {140, 100}, {140, 160}, {200, 160}, {200, 200}, {100, 200}};
@@ -140,7 +138,7 @@ TEST(RenderDraw2D, ConcavePolygonLeavesItsNotchEmpty) {
 
 TEST(RenderDraw2D, ClosedPolylineJoinsBackAndStaysHollow) {
     OffscreenCanvas canvas;
-    clear(canvas, Color::hex(0x000000));
+    clear(canvas, colorHex(0x000000));
     Draw2D draw(canvas.renderer());
     std::vector<glm::vec2> square{{100, 100}, {200, 100}, {200, 200}, {100, 200}};
     draw.polyline(square, 6, kRed, true);
@@ -155,11 +153,11 @@ TEST(RenderDraw2D, ClosedPolylineJoinsBackAndStaysHollow) {
 
 TEST(RenderDraw2D, MeshInterpolatesVertexColours) {
     OffscreenCanvas canvas;
-    clear(canvas, Color::hex(0x000000));
+    clear(canvas, colorHex(0x000000));
     Draw2D draw(canvas.renderer());
     std::vector<glm::vec2> quad{{100, 100}, {300, 100}, {300, 200}, {100, 200}};
     std::vector<int> triangles{0, 1, 2, 0, 2, 3};
-    std::vector<Color> colors{kRed, Color::hex(0x0000ff), Color::hex(0x0000ff), kRed};
+    std::vector<Color> colors{kRed, colorHex(0x0000ff), colorHex(0x0000ff), kRed};
     draw.mesh({.positions = quad, .triangles = triangles, .colors = colors});
     canvas.resolve();
     uint32_t left = canvas.pixel(105, 150), right = canvas.pixel(295, 150), middle = canvas.pixel(200, 150);
@@ -175,13 +173,13 @@ TEST(RenderDraw2D, TexturedMeshRepeatsAndHonoursItsOffset) {
     // Three repeats across; a whole-number offset must not change the picture.
     std::vector<glm::vec2> uvs{{0, 0}, {3, 0}, {3, 2.25f}, {0, 2.25f}};
     auto render = [&](glm::vec2 offset, OffscreenCanvas& canvas) {
-        clear(canvas, Color::hex(0x000000));
+        clear(canvas, colorHex(0x000000));
         TextureLibrary textures(canvas.renderer());
         Draw2D draw(canvas.renderer());
         draw.mesh({.positions = quad,
                    .triangles = triangles,
                    .uvs = uvs,
-                   .tint = Color::hex(0xffffff),
+                   .tint = colorHex(0xffffff),
                    .texture = textures.get("checker"),
                    .uvOffset = offset});
         canvas.resolve();
@@ -200,9 +198,9 @@ TEST(RenderDraw2D, TexturedMeshRepeatsAndHonoursItsOffset) {
 TEST(RenderDraw2D, LogicalCanvasIsLetterboxedIntoTheFrame) {
     // 16:10 frame: the 960x540 canvas scales by 2 with 60-pixel bars above and below.
     OffscreenCanvas canvas(1920, 1200, 1);
-    clear(canvas, Color::hex(0x000000));
+    clear(canvas, colorHex(0x000000));
     Draw2D draw(canvas.renderer());
-    draw.verticalGradient({0, 0, kLogicalWidth, kLogicalHeight}, Color::hex(0xffffff), Color::hex(0xffffff));
+    draw.verticalGradient({0, 0, kLogicalWidth, kLogicalHeight}, colorHex(0xffffff), colorHex(0xffffff));
     draw.fillBox({10, 10}, {4, 4}, 0, kRed);
     canvas.resolve();
     EXPECT_EQ(canvas.pixel(500, 30), 0xff000000u);
@@ -218,13 +216,13 @@ TEST(RenderDraw2D, LogicalCanvasIsLetterboxedIntoTheFrame) {
 
 TEST(RenderDraw2D, SameDrawingGivesIdenticalBytesAndSurvivesPng) {
     auto scene = [](OffscreenCanvas& canvas) {
-        clear(canvas, Color::hex(0x203040));
+        clear(canvas, colorHex(0x203040));
         Draw2D draw(canvas.renderer());
-        draw.fillCircle({300.3f, 200.7f}, 41.2f, Color::hex(0xffaa00, 0.7f));
-        draw.fillCapsule({100, 400}, {500, 350}, 9, Color::hex(0x101010));
+        draw.fillCircle({300.3f, 200.7f}, 41.2f, colorHex(0xffaa00, 0.7f));
+        draw.fillCapsule({100, 400}, {500, 350}, 9, colorHex(0x101010));
         std::vector<glm::vec2> wave;
         for (int i = 0; i < 40; ++i) wave.push_back({100.0f + i * 20, 300 + 30 * std::sin(i * 0.5f)});
-        draw.polyline(wave, 5, Color::hex(0x30ff60));
+        draw.polyline(wave, 5, colorHex(0x30ff60));
         canvas.resolve();
     };
     OffscreenCanvas first, second;

@@ -101,9 +101,9 @@ TEST(RenderImageEffects, GrayscaleRampOffset) {
 TEST(RenderImageEffects, EffectsWorkOnTheLetterboxedPicture) {
     // 4:3 frame: bars above and below the 16:9 picture must stay as they are.
     OffscreenCanvas canvas(320, 240, 1);
-    clear(canvas, Color::hex(0x0000ff));
+    clear(canvas, colorHex(0x0000ff));
     Draw2D draw(canvas.renderer());
-    draw.verticalGradient({0, 0, kLogicalWidth, kLogicalHeight}, Color::hex(0xc8c8c8), Color::hex(0xc8c8c8));
+    draw.verticalGradient({0, 0, kLogicalWidth, kLogicalHeight}, colorHex(0xc8c8c8), colorHex(0xc8c8c8));
     canvas.resolve();
     std::vector<uint32_t> scratch;
     applyVignette(canvas.picture(), 0.3f, scratch);

@@ -1,6 +1,6 @@
 #pragma once
 // Small pixel helpers shared by the render tests.
-#include "engine/render/Color.h"
+#include "engine/render/ColorOps.h"
 #include "engine/render/OffscreenCanvas.h"
 
 #include <SDL2/SDL.h>
@@ -14,7 +14,7 @@ inline uint8_t green(uint32_t p) { return (p >> 8) & 0xff; }
 inline uint8_t blue(uint32_t p) { return p & 0xff; }
 
 inline void clear(engine::OffscreenCanvas& canvas, engine::Color color) {
-    SDL_Color c = color.toSdl();
+    SDL_Color c = toSdl(color);
     SDL_SetRenderDrawColor(canvas.renderer(), c.r, c.g, c.b, 255);
     SDL_RenderClear(canvas.renderer());
 }

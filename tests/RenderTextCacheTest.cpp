@@ -13,13 +13,13 @@ using namespace render_test;
 
 namespace {
 
-const Color kWhite = Color::hex(0xffffff);
+const Color kWhite = colorHex(0xffffff);
 
 // The glyph pixels of one text, white on black, as a row-major list of red values.
 std::vector<uint8_t> rasterise(const std::string& text, int size = 32) {
     OffscreenCanvas canvas(200, 80, 1);
     SDL_RenderSetLogicalSize(canvas.renderer(), 0, 0);
-    clear(canvas, Color::hex(0x000000));
+    clear(canvas, colorHex(0x000000));
     TextCache cache(canvas.renderer());
     cache.draw(text, size, kWhite, {10, 10});
     canvas.resolve();
@@ -75,7 +75,7 @@ TEST(RenderTextCache, SameRequestReusesOneTexture) {
     // Each part of the key makes its own entry.
     EXPECT_NE(cache.get("Score 101", 24, kWhite)->texture, texture);
     EXPECT_NE(cache.get("Score 100", 25, kWhite)->texture, texture);
-    EXPECT_NE(cache.get("Score 100", 24, Color::hex(0xff0000))->texture, texture);
+    EXPECT_NE(cache.get("Score 100", 24, colorHex(0xff0000))->texture, texture);
     EXPECT_EQ(cache.size(), 4u);
     // Sizes are logical: the canvas draws at twice the resolution, the reported box does not.
     EXPECT_NEAR(first->height, 24 * 1.2, 24 * 0.3);

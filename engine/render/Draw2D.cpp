@@ -18,8 +18,6 @@ SDL_Vertex vertex(glm::vec2 p, SDL_Color color, glm::vec2 uv = {0, 0}) {
     return SDL_Vertex{{p.x, p.y}, color, {uv.x, uv.y}};
 }
 
-Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 void removeRepeats(std::span<const glm::vec2> in, std::vector<glm::vec2>& out) {
     out.clear();
     for (glm::vec2 p : in) {
@@ -111,7 +109,7 @@ void Draw2D::polyline(std::span<const glm::vec2> points, float width, Color colo
 }
 
 void Draw2D::verticalGradient(SDL_FRect area, Color top, Color bottom) {
-    SDL_Color t = top.toSdl(), b = bottom.toSdl();
+    SDL_Color t = toSdl(top), b = toSdl(bottom);
     auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
     if (!gradient_) {
         gradient_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1,
@@ -148,11 +146,11 @@ void Draw2D::mesh(const MeshView& mesh) {
             return;
         }
     }
-    SDL_Color tint = mesh.tint.toSdl();
+    SDL_Color tint = toSdl(mesh.tint);
     bool inUnitSquare = true;
     vertices_.clear();
     for (size_t i = 0; i < count; ++i) {
-        SDL_Color c = perVertexColor ? multiply(mesh.colors[i], mesh.tint).toSdl() : tint;
+        SDL_Color c = perVertexColor ? toSdl(multiply(mesh.colors[i], mesh.tint)) : tint;
         glm::vec2 uv = textured ? mesh.uvs[i] + mesh.uvOffset : glm::vec2(0);
         inUnitSquare = inUnitSquare && uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
         vertices_.push_back(vertex(mesh.positions[i], c, uv));
@@ -170,7 +168,7 @@ void Draw2D::mesh(const MeshView& mesh) {
 
 void Draw2D::appendFilled(std::span<const glm::vec2> outline, std::span<const int> triangles, Color color) {
     const int base = int(vertices_.size());
-    const SDL_Color c = color.toSdl();
+    const SDL_Color c = toSdl(color);
     for (glm::vec2 p : outline) vertices_.push_back(vertex(p, c));
     for (int index : triangles) indices_.push_back(base + index);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Color.h"
+#include "engine/render/ColorOps.h"
 
 #include <SDL2/SDL_render.h>
 #include <glm/vec2.hpp>

@@ -97,7 +97,7 @@ SDL_Surface* makeProceduralSurface(std::string_view name, SDL_Color tint) {
 
 SDL_Texture* TextureLibrary::get(std::string_view name, Color tint) {
     if (name.empty()) return nullptr;
-    SDL_Color c = tint.toSdl();
+    SDL_Color c = toSdl(tint);
     c.a = 255;
     std::string key(name);
     key.append({'\0', char(c.r), char(c.g), char(c.b)});

@@ -55,7 +55,7 @@ const TextTexture* TextCache::get(std::string_view text, int pixelSize, Color co
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     const int rasterSize = std::max(1, int(std::lround(float(pixelSize) * scaleY)));
-    SDL_Color c = color.toSdl();
+    SDL_Color c = toSdl(color);
     std::string key = makeKey(text, rasterSize, c);
     if (auto hit = index_.find(key); hit != index_.end()) {
         entries_.splice(entries_.begin(), entries_, hit->second);
