@@ -1,8 +1,13 @@
 #include "engine/core/Registry.h"
+#include "game/host/AD.h"
+#include "game/host/CoinVideo.h"
 
 namespace game {
 
-// Registers this subsystem's component types with engine::Registry::global().
-void registerHostTypes() {}
+void registerHostTypes() {
+    auto& r = engine::Registry::global();
+    r.add<AD>("AD");
+    r.add<CoinVideo>("CoinVideo");
+}
 
 } // namespace game

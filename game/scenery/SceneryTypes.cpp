@@ -1,8 +1,8 @@
 #include "engine/core/Registry.h"
+#include "game/scenery/Camera2DFollow.h"
 
 namespace game {
 
-// Registers this subsystem's component types with engine::Registry::global().
-void registerSceneryTypes() {}
+void registerSceneryTypes() { engine::Registry::global().add<Camera2DFollow>("Camera2DFollow"); }
 
 } // namespace game

@@ -1,0 +1,37 @@
+#include "game/core/LevelManager.h"
+
+#include "game/core/StoredIndex.h"
+
+namespace game {
+
+void LevelManager::fields(engine::FieldList<LevelManager>& f) {
+    f.add("levels", &LevelManager::levels)
+        .ref("_level", &LevelManager::_level)
+        .add("curLevel", &LevelManager::curLevel);
+    f.method("AddLevel", &LevelManager::AddLevel);
+    f.order(-100);
+}
+
+void LevelManager::onCreate() {
+    engine::Prefs& prefs = runtime().prefs();
+    if (prefs.hasKey("curLevel")) curLevel = prefs.getInt("curLevel");
+    // Checked here too, so that the match manager's multipliers use the level actually built.
+    if (auto index = checkedIndex(curLevel, levels.size(), "curLevel", "levels", *this))
+        curLevel = int(*index);
+    AddLevel(curLevel);
+}
+
+void LevelManager::AddLevel(int _count) {
+    auto index = checkedIndex(_count, levels.size(), "curLevel", "levels", *this);
+    if (!index) return;
+    engine::Object* level = levels[*index].get();
+    if (!level) {
+        engine::logError(object().path(), " LevelManager: levels[", *index, "] is not set");
+        return;
+    }
+    if (_level) scene().remove(*_level);
+    _level = &scene().copy(*level, engine::Vec3(0, 0, 0), 0);
+    runtime().prefs().setInt("curLevel", int(*index));
+}
+
+} // namespace game
