@@ -10,6 +10,7 @@ void GameController::fields(engine::FieldList<GameController>& f) {
         .ref("_iManager", &GameController::_iManager)
         .add("_pause", &GameController::_pause)
         .add("onBlood", &GameController::onBlood);
+    f.method("ChangeTotal", &GameController::ChangeTotal);
     // Starts before the match manager, which copies totalScore at its own start.
     f.order(-110);
 }
@@ -27,6 +28,11 @@ void GameController::onStart() {
 
 void GameController::onFrame() {
     if (_iManager) currentScore = _iManager->curentScore;
+}
+
+void GameController::ChangeTotal(int delta) {
+    totalScore += delta;
+    runtime().prefs().setInt("totalScore", totalScore);
 }
 
 int GameController::GrantReward(engine::Scene& scene, int points) {

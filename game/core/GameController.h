@@ -20,6 +20,10 @@ class GameController : public engine::Component {
     void onStart() override;
     void onFrame() override;
 
+    // Banks a change of the total (a finished run's points, minus a price): the in-memory total moves
+    // and is stored under "totalScore".
+    void ChangeTotal(int delta);
+
     // Points earned outside a run (a rewarded video): adds them to the stored total and to the
     // in-memory total of every game controller in `scene`, so that a later finish or purchase, which
     // writes its in-memory total, keeps them. Returns the new stored total.

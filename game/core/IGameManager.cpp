@@ -1,8 +1,15 @@
 #include "game/core/IGameManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioService.h"
+
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PlayerPose.h"
 #include "game/core/TransportManager.h"
+#include "game/host/HostCalls.h"
 
 namespace game {
 
@@ -46,17 +53,119 @@ void IGameManager::fields(engine::FieldList<IGameManager>& f) {
     f.order(-100);
 }
 
-void IGameManager::onCreate() {}
-void IGameManager::onStart() {}
-void IGameManager::onFrame() {}
-void IGameManager::PlaySlowMo() {}
-engine::Routine IGameManager::SlowMo() { co_return; }
+namespace {
+
+void setShown(const engine::Ref<engine::Object>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+} // namespace
+
+void IGameManager::onCreate() {
+    setShown(_btnFire, false);
+    setShown(_btnPanel, true);
+    _gController = get<GameController>();
+}
+
+void IGameManager::onStart() {
+    if (_gController) totalScore = _gController->totalScore;
+    setShown(_scoreTable, false);
+    readSlowMoStrength();
+    engine::Prefs& prefs = runtime().prefs();
+    if (prefs.hasKey("sound")) mute = prefs.getInt("sound");
+    if (mute == 0) engine::AudioService::of(runtime()).setGlobalVolume(1);
+    if (mute == 1) engine::AudioService::of(runtime()).setGlobalVolume(0);
+    setShown(_btnTurn, false);
+    _levelManager = scene().find<LevelManager>();
+    _transport = scene().find<TransportManager>();
+    if (_levelManager) curLevel = _levelManager->curLevel;
+}
+
+void IGameManager::readSlowMoStrength() {
+    engine::Prefs& prefs = runtime().prefs();
+    if (!prefs.hasKey("sliderSlowMo")) {
+        _slowMo = kDefaultSlowMo;
+        prefs.setFloat("sliderSlowMo", _slowMo);
+        return;
+    }
+    _slowMo = prefs.getFloat("sliderSlowMo");
+    // A strength of 2 or more would stop or reverse time; the slider offers only this range.
+    if (!(_slowMo >= kMinSlowMo && _slowMo <= kMaxSlowMo)) {
+        float clamped = std::isnan(_slowMo) ? kDefaultSlowMo : std::clamp(_slowMo, kMinSlowMo, kMaxSlowMo);
+        engine::logWarn(object().path(), " IGameManager: stored \"sliderSlowMo\" ", _slowMo, " is outside ",
+                        kMinSlowMo, "..", kMaxSlowMo, "; using ", clamped);
+        _slowMo = clamped;
+    }
+}
+
+void IGameManager::onFrame() {
+    if (_transport) curTransport = _transport->curPlayer;
+    if (play) {
+        setShown(_btnTurn, true);
+        setShown(_btnPanel, false);
+    }
+    if (!finish) updateScore();
+    if (_gController) totalScore = _gController->totalScore;
+    setWidgetText(_txttotalScore, std::to_string(totalScore));
+    imposeGameSpeed();
+}
+
+void IGameManager::updateScore() {
+    scorePart = 4 * scoreBodyParts;
+    // scoreInFly is still last frame's: the flight points reach the score one frame late.
+    curentScore = scoreUdary + 4 * scoreBodyParts + scorePerelomy + scoreInFly;
+    scoreInFly = int(flyTime * 30);
+    setWidgetText(_txtcurentScore, std::to_string(curentScore));
+    setWidgetText(_txtscoreUdary, std::to_string(scoreUdary));
+    setWidgetText(_txtscorePerelomy, std::to_string(scorePerelomy));
+    setWidgetText(_txtscoreBodyParts,
+                  std::to_string(scorePart) + " (" + std::to_string(scoreBodyParts) + " 部位)");
+    setWidgetText(_txtscoreInFly, std::to_string(scoreInFly) + " (" + std::to_string(int(flyTime)) + " 秒.)");
+}
+
+void IGameManager::imposeGameSpeed() {
+    engine::Time& t = time();
+    if (_pause) {
+        callHostWithAd(runtime(), "ShowPause");
+        t.timeScale = 0;
+    } else if (slowMo && !isMainMenu) {
+        t.timeScale = 2 - _slowMo;
+        t.fixedDeltaTime = kPhysicsStep * t.timeScale;
+    } else {
+        t.timeScale = 1;
+        t.fixedDeltaTime = kPhysicsStep;
+    }
+}
+
+void IGameManager::PlaySlowMo() {
+    if (!slowMo) startRoutine(SlowMo());
+}
+
+engine::Routine IGameManager::SlowMo() {
+    const bool inMenu = isMainMenu;
+    slowMo = true;
+    co_await engine::wait(kSlowMoSeconds);
+    // In the menu it stays on, so that no further slow motion is asked for there.
+    if (!inMenu) slowMo = false;
+}
+
 void IGameManager::OnPause(bool _on) { _pause = _on; }
-void IGameManager::AddCar() {}
-void IGameManager::NextPose() {}
-void IGameManager::BackPose() {}
+
+void IGameManager::AddCar() {
+    if (!_transport) _transport = scene().find<TransportManager>();
+    if (_transport) _transport->AddCarPose(runtime().prefs().getInt("curPlayer"));
+}
+
+void IGameManager::NextPose() {
+    AddCar();
+    if (PlayerPose* pose = scene().find<PlayerPose>()) pose->NextPose();
+}
+
+void IGameManager::BackPose() {
+    AddCar();
+    if (PlayerPose* pose = scene().find<PlayerPose>()) pose->BackPose();
+}
+
 void IGameManager::ClearSave() { runtime().prefs().deleteAll(); }
-void IGameManager::updateScore() {}
-void IGameManager::imposeGameSpeed() {}
 
 } // namespace game

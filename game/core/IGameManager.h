@@ -45,6 +45,7 @@ class IGameManager : public engine::Component {
     engine::Ref<GameController> _gController;
 
     // The slow-motion strengths the settings slider offers; a stored value outside is clamped.
+    static constexpr float kDefaultSlowMo = 1.7f;
     static constexpr float kMinSlowMo = 1.0f; // normal speed
     static constexpr float kMaxSlowMo = 1.9f; // time scale 0.1
     static constexpr float kPhysicsStep = 0.02f;
@@ -68,6 +69,7 @@ class IGameManager : public engine::Component {
     void ClearSave();
 
   private:
+    void readSlowMoStrength();
     void updateScore();
     void imposeGameSpeed();
 };

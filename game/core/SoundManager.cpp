@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/audio/SoundSource.h"
+
 namespace game {
 
 void SoundManager::fields(engine::FieldList<SoundManager>& f) {
@@ -16,8 +18,16 @@ std::optional<size_t> SoundManager::pickCry() {
 }
 
 void SoundManager::PlayCry(engine::SoundSource* _audio) {
-    // Playing waits for the engine's sound source.
-    (void)_audio;
+    if (!_audio) return;
+    auto index = pickCry();
+    if (!index) {
+        if (!_warnedNoCries)
+            engine::logWarn(object().path(), " SoundManager: _audioCry is empty; figures stay silent");
+        _warnedNoCries = true;
+        return;
+    }
+    _audio->clip = _audioCry[*index];
+    _audio->play();
 }
 
 } // namespace game

@@ -23,6 +23,9 @@ class SoundManager : public engine::Component {
 
     // Uniform over the cries; none for an empty list.
     std::optional<size_t> pickCry();
+
+  private:
+    bool _warnedNoCries = false;
 };
 
 } // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "engine/core/Registry.h"
+#include "engine/platform/HostBridge.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+// The host on a desktop: logs every call and plays a simulated rewarded video for the video calls,
+// after which it sends the reward callback. Every other call goes unanswered.
+class DesktopHost : public engine::HostBridge {
+  public:
+    // Who is told when a video ends.
+    struct Answer {
+        std::string object;
+        std::string method;
+    };
+    struct Settings {
+        float videoSeconds = 3;
+        std::map<std::string, Answer> videos; // host method -> callback
+    };
+
+    explicit DesktopHost(Settings settings) : settings_(std::move(settings)) {}
+    // Settings from content/host.json; errors name the file and the entry.
+    static Settings loadSettings(const std::string& path);
+    static Settings parseSettings(const engine::Json& json, const std::string& file);
+    static std::unique_ptr<DesktopHost> fromContent(const engine::Runtime& runtime);
+
+    void update(float realDeltaTime) override;
+
+    // The video on show, for the overlay: empty when none plays.
+    const std::string& videoPlaying() const { return playing_; }
+    // Whole seconds left, as the overlay counts down (3, 2, 1).
+    int videoSecondsLeft() const;
+
+  protected:
+    void onCall(const std::string& method, const std::vector<std::string>& args) override;
+
+  private:
+    Settings settings_;
+    std::string playing_;
+    float left_ = 0;
+    int shownSecond_ = 0;
+};
+
+} // namespace game
