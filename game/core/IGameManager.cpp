@@ -158,12 +158,22 @@ void IGameManager::AddCar() {
 
 void IGameManager::NextPose() {
     AddCar();
-    if (PlayerPose* pose = scene().find<PlayerPose>()) pose->NextPose();
+    if (PlayerPose* pose = poseSelector()) pose->NextPose();
 }
 
 void IGameManager::BackPose() {
     AddCar();
-    if (PlayerPose* pose = scene().find<PlayerPose>()) pose->BackPose();
+    if (PlayerPose* pose = poseSelector()) pose->BackPose();
+}
+
+PlayerPose* IGameManager::poseSelector() const {
+    // Right after a rebuild the old copy still exists until the end of the frame; the pose change
+    // belongs to the new one, which the player sees from now on.
+    if (_transport && _transport->curCar)
+        if (PlayerPose* inNewCopy = _transport->curCar->getInChildren<PlayerPose>()) return inNewCopy;
+    for (PlayerPose* pose : scene().findAll<PlayerPose>())
+        if (!pose->object().root().removalPending()) return pose;
+    return nullptr;
 }
 
 void IGameManager::ClearSave() { runtime().prefs().deleteAll(); }

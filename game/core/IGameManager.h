@@ -7,6 +7,7 @@ namespace game {
 class LevelManager;
 class TransportManager;
 class GameController;
+class PlayerPose;
 
 // The state and score of one run, and the game speed. One per scene, on the object of the game
 // controller; other components find it once and then use its fields directly.
@@ -72,6 +73,7 @@ class IGameManager : public engine::Component {
     void readSlowMoStrength();
     void updateScore();
     void imposeGameSpeed();
+    PlayerPose* poseSelector() const;
 };
 
 } // namespace game

@@ -15,23 +15,24 @@ void LevelManager::fields(engine::FieldList<LevelManager>& f) {
 void LevelManager::onCreate() {
     engine::Prefs& prefs = runtime().prefs();
     if (prefs.hasKey("curLevel")) curLevel = prefs.getInt("curLevel");
-    // Checked here too, so that the match manager's multipliers use the level actually built.
-    if (auto index = checkedIndex(curLevel, levels.size(), "curLevel", "levels", *this))
-        curLevel = int(*index);
-    AddLevel(curLevel);
+    // The match manager's multipliers must use the level actually built.
+    if (auto built = buildLevel(curLevel)) curLevel = int(*built);
 }
 
-void LevelManager::AddLevel(int _count) {
-    auto index = checkedIndex(_count, levels.size(), "curLevel", "levels", *this);
-    if (!index) return;
+void LevelManager::AddLevel(int _count) { buildLevel(_count); }
+
+std::optional<size_t> LevelManager::buildLevel(int count) {
+    auto index = checkedIndex(count, levels.size(), "curLevel", "levels", *this);
+    if (!index) return std::nullopt;
     engine::Object* level = levels[*index].get();
     if (!level) {
         engine::logError(object().path(), " LevelManager: levels[", *index, "] is not set");
-        return;
+        return index;
     }
     if (_level) scene().remove(*_level);
     _level = &scene().copy(*level, engine::Vec3(0, 0, 0), 0);
     runtime().prefs().setInt("curLevel", int(*index));
+    return index;
 }
 
 } // namespace game

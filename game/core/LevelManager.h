@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -17,6 +18,10 @@ class LevelManager : public engine::Component {
     void onCreate() override;
     // Replaces the level copy with a copy of levels[_count] at the origin and stores "curLevel".
     void AddLevel(int _count);
+
+  private:
+    // The index used (0 for one out of range), none for an empty list.
+    std::optional<size_t> buildLevel(int count);
 };
 
 } // namespace game
