@@ -1,0 +1,401 @@
+#include "engine/physics2d/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Box2DConvert.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/PolygonDecomposition2D.h"
+
+namespace engine {
+
+namespace {
+
+RigidBody2D* bodyOf(const Ref<RigidBody2D>& r) {
+    return static_cast<RigidBody2D*>(HandleTable::component(r.handle()));
+}
+
+// Maps points of the collider's object space into the space of the body it sits on.
+struct ShapeMapping {
+    glm::mat4 toWorld;
+    Vec2 bodyPosition;
+    float bodyAngle; // radians
+    float radiusScale;
+    Vec2 operator()(Vec2 p) const {
+        Vec2 w = Vec2(toWorld * glm::vec4(p, 0, 1)) - bodyPosition;
+        float c = std::cos(-bodyAngle), s = std::sin(-bodyAngle);
+        return Vec2(c * w.x - s * w.y, s * w.x + c * w.y);
+    }
+};
+
+// Box2D asserts on slivers and on chains with repeated points; such pieces are left out.
+bool usablePolygon(const std::vector<b2Vec2>& pts) {
+    if (pts.size() < 3 || pts.size() > size_t(b2_maxPolygonVertices)) return false;
+    std::vector<Vec2> v;
+    for (auto& p : pts) v.push_back(fromB2(p));
+    std::vector<Vec2> hull = convexHull(cleanOutline(v, 0.5f * b2_linearSlop));
+    return hull.size() >= 3 && std::fabs(signedArea2(hull)) > 4 * b2_linearSlop * b2_linearSlop;
+}
+
+} // namespace
+
+void Collider2D::fields(FieldList<Collider2D>& f) {
+    using C = Collider2D;
+    f.prop<Vec2>(
+        "offset", [](const C& c) { return c.offset_; }, [](C& c, const Vec2& v) { c.setOffset(v); });
+    f.prop<bool>(
+        "isTrigger", [](const C& c) { return c.isTrigger_; }, [](C& c, const bool& v) { c.setTrigger(v); });
+    f.prop<float>(
+        "friction", [](const C& c) { return c.friction_; }, [](C& c, const float& v) { c.setFriction(v); });
+    f.prop<float>(
+        "bounciness", [](const C& c) { return c.bounciness_; },
+        [](C& c, const float& v) { c.setBounciness(v); });
+    f.prop<float>(
+        "density", [](const C& c) { return c.density_; }, [](C& c, const float& v) { c.setDensity(v); });
+}
+
+Physics2D* Collider2D::world() const { return scene().findSystem<Physics2D>(); }
+
+RigidBody2D* Collider2D::attachedBody() const {
+    if (attached_) return ownStaticBody_ ? nullptr : bodyOf(body_);
+    for (Object* o = &object(); o; o = o->parent())
+        if (auto* b = o->get<RigidBody2D>(); b && b->box2dBody()) return b;
+    return nullptr;
+}
+
+// ---- settings ----
+
+void Collider2D::setTrigger(bool on) {
+    if (isTrigger_ == on) return;
+    isTrigger_ = on;
+    refresh();
+}
+
+void Collider2D::setOffset(Vec2 o) {
+    offset_ = o;
+    refresh();
+}
+
+void Collider2D::setFriction(float f) {
+    friction_ = f;
+    for (b2Fixture* fx : fixtures_) fx->SetFriction(f);
+}
+
+void Collider2D::setBounciness(float b) {
+    bounciness_ = b;
+    for (b2Fixture* fx : fixtures_) fx->SetRestitution(b);
+}
+
+void Collider2D::setDensity(float d) {
+    density_ = d;
+    if (isTrigger_) return;
+    for (b2Fixture* fx : fixtures_) fx->SetDensity(d);
+    if (RigidBody2D* b = attachedBody()) b->applyMass();
+}
+
+// ---- lifetime ----
+
+void Collider2D::onEnable() {
+    Physics2D& w = scene().system<Physics2D>();
+    if (w.locked())
+        deferResync(w);
+    else if (!attached_)
+        attach();
+}
+
+// Not through resync: while its object is being destroyed the component still reads as enabled.
+void Collider2D::onDisable() {
+    Physics2D* w = world();
+    if (w && w->locked())
+        deferResync(*w);
+    else
+        detach();
+}
+
+void Collider2D::deferResync(Physics2D& w) {
+    Ref<Collider2D> self(this);
+    w.defer([self] {
+        Collider2D* c = self.get();
+        if (!c) return;
+        if (c->wantsFixtures() && !c->attached_)
+            c->attach();
+        else if (!c->wantsFixtures() && c->attached_)
+            c->detach();
+    });
+}
+
+void Collider2D::refresh() {
+    if (!attached_) return;
+    detach();
+    attach();
+}
+
+void Collider2D::attach() {
+    Physics2D& w = scene().system<Physics2D>();
+    RigidBody2D* rb = attachedBody();
+    if (rb) {
+        body_ = rb;
+        createFixtures(*rb->box2dBody(), rb->object());
+        rb->applyMass();
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = toB2(transform().position2());
+        def.angle = transform().rotationZ() * kDeg2Rad;
+        ownStaticBody_ = w.box2dWorld().CreateBody(&def);
+        createFixtures(*ownStaticBody_, object());
+    }
+    attached_ = true;
+    syncedStamp_ = relativeStamp();
+    syncedScale_ = transform().lossyScale();
+    syncedLayer_ = object().layer();
+    w.addCollider(*this);
+}
+
+void Collider2D::detach() {
+    if (!attached_) return;
+    destroyFixtures();
+    attached_ = false;
+}
+
+void Collider2D::forgetFixtures() {
+    fixtures_.clear();
+    body_ = nullptr;
+    attached_ = false;
+}
+
+void Collider2D::destroyFixtures() {
+    Physics2D* w = world();
+    if (ownStaticBody_) {
+        w->box2dWorld().DestroyBody(ownStaticBody_);
+        ownStaticBody_ = nullptr;
+    } else if (RigidBody2D* rb = bodyOf(body_); rb && rb->box2dBody()) {
+        for (b2Fixture* f : fixtures_) rb->box2dBody()->DestroyFixture(f);
+        rb->applyMass();
+    }
+    fixtures_.clear();
+    body_ = nullptr;
+}
+
+void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
+    std::vector<ColliderShape2D> shapes;
+    buildShapes(ownStaticBody_ != nullptr, shapes);
+    Vec3 scale = transform().lossyScale();
+    ShapeMapping map{transform().worldMatrix(), bodyObject.transform().position2(),
+                     bodyObject.transform().rotationZ() * kDeg2Rad,
+                     std::max(std::fabs(scale.x), std::fabs(scale.y))};
+
+    b2FixtureDef def;
+    def.friction = friction_;
+    def.restitution = bounciness_;
+    def.density = isTrigger_ ? 0 : density_;
+    def.isSensor = isTrigger_;
+    def.filter.categoryBits = uint16_t(object().layer());
+    def.userData.pointer = packHandle(handle());
+    auto add = [&](const b2Shape& shape) {
+        def.shape = &shape;
+        fixtures_.push_back(body.CreateFixture(&def));
+    };
+    for (auto& s : shapes) {
+        std::vector<b2Vec2> pts;
+        for (Vec2 p : s.points) pts.push_back(toB2(map(p + offset_)));
+        if (s.kind == ColliderShape2D::Kind::Circle) {
+            b2CircleShape c;
+            c.m_p = pts.at(0);
+            c.m_radius = s.radius * map.radiusScale;
+            if (c.m_radius > 0) add(c);
+        } else if (s.kind == ColliderShape2D::Kind::Polygon) {
+            if (!usablePolygon(pts)) continue;
+            b2PolygonShape poly;
+            poly.Set(pts.data(), int32(pts.size()));
+            poly.m_radius += s.radius * map.radiusScale;
+            add(poly);
+        } else {
+            std::vector<Vec2> loop;
+            for (auto& p : pts) loop.push_back(fromB2(p));
+            loop = cleanOutline(loop, 2 * b2_linearSlop);
+            if (loop.size() < 3) {
+                logError(typeName(), " on ", object().path(), ": paths: an outline needs 3 distinct points");
+                continue;
+            }
+            // Chain edges collide on their right: counter-clockwise keeps the outside solid.
+            if (signedArea2(loop) < 0) std::reverse(loop.begin(), loop.end());
+            std::vector<b2Vec2> v;
+            for (Vec2 p : loop) v.push_back(toB2(p));
+            b2ChainShape chain;
+            chain.CreateLoop(v.data(), int32(v.size()));
+            add(chain);
+        }
+    }
+}
+
+uint64_t Collider2D::relativeStamp() const {
+    const Object* stop = nullptr;
+    if (!ownStaticBody_)
+        if (RigidBody2D* rb = bodyOf(body_)) stop = &rb->object();
+    uint64_t s = 0;
+    for (const Object* o = &object(); o && o != stop; o = o->parent())
+        s = std::max(s, o->transform().changeStamp());
+    return s;
+}
+
+void Collider2D::syncFromTransform() {
+    int layer = object().layer();
+    if (layer != syncedLayer_) {
+        syncedLayer_ = layer;
+        for (b2Fixture* f : fixtures_) {
+            b2Filter filter = f->GetFilterData();
+            filter.categoryBits = uint16_t(layer);
+            f->SetFilterData(filter);
+        }
+    }
+    uint64_t stamp = relativeStamp();
+    if (stamp == syncedStamp_) return;
+    syncedStamp_ = stamp;
+    Vec3 scale = transform().lossyScale();
+    if (ownStaticBody_ && scale == syncedScale_) {
+        // A moved static collider: move its body and wake what rested on it.
+        ownStaticBody_->SetTransform(toB2(transform().position2()), transform().rotationZ() * kDeg2Rad);
+        for (b2ContactEdge* e = ownStaticBody_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+        return;
+    }
+    refresh();
+}
+
+// ---- shapes ----
+
+void BoxCollider2D::fields(FieldList<BoxCollider2D>& f) {
+    using C = BoxCollider2D;
+    f.base<Collider2D>();
+    f.prop<Vec2>(
+        "size", [](const C& c) { return c.size_; }, [](C& c, const Vec2& v) { c.setSize(v); });
+    f.prop<float>(
+        "edgeRadius", [](const C& c) { return c.edgeRadius_; },
+        [](C& c, const float& v) { c.setEdgeRadius(v); });
+}
+
+void BoxCollider2D::setSize(Vec2 s) {
+    size_ = s;
+    refresh();
+}
+
+void BoxCollider2D::setEdgeRadius(float r) {
+    edgeRadius_ = r;
+    refresh();
+}
+
+void BoxCollider2D::buildShapes(bool, std::vector<ColliderShape2D>& out) const {
+    Vec2 h = size_ * 0.5f;
+    out.push_back(
+        {ColliderShape2D::Kind::Polygon, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, edgeRadius_});
+}
+
+void CircleCollider2D::fields(FieldList<CircleCollider2D>& f) {
+    using C = CircleCollider2D;
+    f.base<Collider2D>();
+    f.prop<float>(
+        "radius", [](const C& c) { return c.radius_; }, [](C& c, const float& v) { c.setRadius(v); });
+}
+
+void CircleCollider2D::setRadius(float r) {
+    radius_ = r;
+    refresh();
+}
+
+void CircleCollider2D::buildShapes(bool, std::vector<ColliderShape2D>& out) const {
+    out.push_back({ColliderShape2D::Kind::Circle, {{0, 0}}, radius_});
+}
+
+void CapsuleCollider2D::fields(FieldList<CapsuleCollider2D>& f) {
+    using C = CapsuleCollider2D;
+    f.base<Collider2D>();
+    f.prop<Vec2>(
+        "size", [](const C& c) { return c.size_; }, [](C& c, const Vec2& v) { c.setSize(v); });
+    f.prop<bool>(
+        "horizontal", [](const C& c) { return c.horizontal_; },
+        [](C& c, const bool& v) { c.setHorizontal(v); });
+}
+
+void CapsuleCollider2D::setSize(Vec2 s) {
+    size_ = s;
+    refresh();
+}
+
+void CapsuleCollider2D::setHorizontal(bool on) {
+    horizontal_ = on;
+    refresh();
+}
+
+// Two circles joined by a box; a capsule no longer than it is wide is a circle.
+void CapsuleCollider2D::buildShapes(bool, std::vector<ColliderShape2D>& out) const {
+    float length = horizontal_ ? size_.x : size_.y;
+    float width = horizontal_ ? size_.y : size_.x;
+    float r = width * 0.5f;
+    float half = std::max(0.0f, length * 0.5f - r);
+    auto along = [&](float a, float b) { return horizontal_ ? Vec2(a, b) : Vec2(b, a); };
+    if (half <= 0.5f * b2_linearSlop) {
+        out.push_back({ColliderShape2D::Kind::Circle, {{0, 0}}, r});
+        return;
+    }
+    out.push_back({ColliderShape2D::Kind::Circle, {along(-half, 0)}, r});
+    out.push_back({ColliderShape2D::Kind::Circle, {along(half, 0)}, r});
+    out.push_back({ColliderShape2D::Kind::Polygon,
+                   {along(-half, -r), along(half, -r), along(half, r), along(-half, r)},
+                   0});
+}
+
+void PolygonCollider2D::fields(FieldList<PolygonCollider2D>& f) {
+    using C = PolygonCollider2D;
+    f.base<Collider2D>();
+    f.prop<std::vector<std::vector<Vec2>>>(
+        "paths", [](const C& c) { return c.paths_; },
+        [](C& c, const std::vector<std::vector<Vec2>>& v) {
+            c.paths_ = v;
+            c.refresh();
+        });
+}
+
+void PolygonCollider2D::setPathCount(int n) {
+    paths_.resize(size_t(std::max(0, n)));
+    refresh();
+}
+
+void PolygonCollider2D::setPath(int i, std::vector<Vec2> points) {
+    if (i < 0) return;
+    if (size_t(i) >= paths_.size()) paths_.resize(size_t(i) + 1);
+    paths_[size_t(i)] = std::move(points);
+    refresh();
+}
+
+const std::vector<Vec2>& PolygonCollider2D::path(int i) const {
+    static const std::vector<Vec2> none;
+    return i >= 0 && size_t(i) < paths_.size() ? paths_[size_t(i)] : none;
+}
+
+void PolygonCollider2D::buildShapes(bool forStaticBody, std::vector<ColliderShape2D>& out) const {
+    for (size_t i = 0; i < paths_.size(); ++i) {
+        const auto& path = paths_[i];
+        if (path.size() < 3) {
+            if (!path.empty())
+                logError("PolygonCollider2D on ", object().path(), ": paths[", i,
+                         "]: needs at least 3 points");
+            continue;
+        }
+        if (forStaticBody) {
+            out.push_back({ColliderShape2D::Kind::Loop, path, 0});
+            continue;
+        }
+        bool simple = true;
+        for (auto& piece : convexPieces(path, b2_maxPolygonVertices, b2_linearSlop, &simple))
+            out.push_back({ColliderShape2D::Kind::Polygon, piece, 0});
+        if (!simple)
+            logWarn("PolygonCollider2D on ", object().path(), ": paths[", i,
+                    "]: the outline crosses itself; its convex hull is used");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/physics2d/CollisionFilter2D.h"
+
+#include "engine/physics2d/Box2DConvert.h"
+
+namespace engine {
+
+CollisionFilter2D::CollisionFilter2D() { matrix_.fill(0xffffffffu); }
+
+bool CollisionFilter2D::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return true;
+    return (matrix_[size_t(a)] >> b) & 1u;
+}
+
+void CollisionFilter2D::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return;
+    auto set = [collide](uint32_t& row, int bit) {
+        if (collide)
+            row |= 1u << bit;
+        else
+            row &= ~(1u << bit);
+    };
+    set(matrix_[size_t(a)], b);
+    set(matrix_[size_t(b)], a);
+}
+
+CollisionFilter2D::Pair CollisionFilter2D::pairOf(Handle a, Handle b) {
+    uint64_t x = packHandle(a), y = packHandle(b);
+    return x < y ? Pair{x, y} : Pair{y, x};
+}
+
+void CollisionFilter2D::ignore(Handle a, Handle b, bool on) {
+    if (on)
+        ignored_.insert(pairOf(a, b));
+    else
+        ignored_.erase(pairOf(a, b));
+}
+
+bool CollisionFilter2D::ignoring(Handle a, Handle b) const {
+    return !ignored_.empty() && ignored_.count(pairOf(a, b)) > 0;
+}
+
+bool CollisionFilter2D::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    if (!layersCollide(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits)) return false;
+    if (ignored_.empty()) return true;
+    return !ignoring(unpackHandle(a->GetUserData().pointer), unpackHandle(b->GetUserData().pointer));
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// The one contact filter of a world: the 32x32 layer matrix and pairwise ignoring. Box2D's own filter
+// bits are unused, so a fixture's categoryBits hold its layer number (set when the collider attaches
+// or its object's layer changes).
+class CollisionFilter2D : public b2ContactFilter {
+  public:
+    static constexpr int kLayers = 32;
+    CollisionFilter2D();
+
+    bool layersCollide(int a, int b) const;
+    void setLayerCollision(int a, int b, bool collide);
+    void ignore(Handle a, Handle b, bool on);
+    bool ignoring(Handle a, Handle b) const;
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+  private:
+    using Pair = std::pair<uint64_t, uint64_t>;
+    struct PairHash {
+        size_t operator()(const Pair& p) const { return p.first * 0x9e3779b97f4a7c15ull ^ p.second; }
+    };
+    static Pair pairOf(Handle a, Handle b);
+    std::array<uint32_t, kLayers> matrix_;
+    std::unordered_set<Pair, PairHash> ignored_;
+};
+
+} // namespace engine

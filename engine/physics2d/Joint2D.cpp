@@ -1,0 +1,176 @@
+#include "engine/physics2d/Joint2D.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Box2DConvert.h"
+#include "engine/physics2d/Physics2D.h"
+
+namespace engine {
+
+namespace {
+
+void loadNumbers(const Json& j, LoadContext& c, std::initializer_list<std::pair<const char*, float*>> keys) {
+    if (!j.is_object()) c.fail("expected an object, got " + jsonKind(j));
+    for (auto& [key, value] : j.items()) {
+        float* target = nullptr;
+        for (auto& [name, slot] : keys)
+            if (key == name) target = slot;
+        if (!target) c.fail("unknown key \"" + key + "\"");
+        if (!value.is_number()) c.fail(key + ": expected a number, got " + jsonKind(value));
+        *target = value.get<float>();
+    }
+}
+
+} // namespace
+
+void FieldTraits<JointMotor2D>::load(const Json& j, JointMotor2D& v, LoadContext& c) {
+    loadNumbers(j, c,
+                {{"motorSpeed", &v.motorSpeed},
+                 {"speed", &v.motorSpeed},
+                 {"maxMotorTorque", &v.maxMotorTorque},
+                 {"torque", &v.maxMotorTorque}});
+}
+
+Json FieldTraits<JointMotor2D>::save(const JointMotor2D& v) {
+    return Json{{"motorSpeed", v.motorSpeed}, {"maxMotorTorque", v.maxMotorTorque}};
+}
+
+void FieldTraits<JointSuspension2D>::load(const Json& j, JointSuspension2D& v, LoadContext& c) {
+    loadNumbers(j, c, {{"dampingRatio", &v.dampingRatio}, {"frequency", &v.frequency}, {"angle", &v.angle}});
+}
+
+Json FieldTraits<JointSuspension2D>::save(const JointSuspension2D& v) {
+    return Json{{"dampingRatio", v.dampingRatio}, {"frequency", v.frequency}, {"angle", v.angle}};
+}
+
+void Joint2D::fields(FieldList<Joint2D>& f) {
+    using J = Joint2D;
+    f.ref("connectedBody", &J::connectedBody_);
+    f.prop<bool>(
+        "enableCollision", [](const J& j) { return j.enableCollision_; },
+        [](J& j, const bool& v) { j.setEnableCollision(v); });
+    f.prop<Vec2>(
+        "anchor", [](const J& j) { return j.anchor_; }, [](J& j, const Vec2& v) { j.setAnchor(v); });
+    f.prop<Vec2>(
+        "connectedAnchor", [](const J& j) { return j.connectedAnchor_; },
+        [](J& j, const Vec2& v) { j.setConnectedAnchor(v); });
+    f.add("autoConfigureConnectedAnchor", &J::autoConfigureConnectedAnchor_);
+}
+
+Physics2D* Joint2D::world() const { return scene().findSystem<Physics2D>(); }
+
+RigidBody2D* Joint2D::attachedBody() const { return object().get<RigidBody2D>(); }
+
+void Joint2D::setConnectedBody(RigidBody2D* body) {
+    connectedBody_ = body;
+    rebuild();
+}
+
+void Joint2D::setEnableCollision(bool on) {
+    enableCollision_ = on;
+    if (joint_) rebuild();
+}
+
+void Joint2D::setAnchor(Vec2 a) {
+    anchor_ = a;
+    if (joint_) rebuild();
+}
+
+void Joint2D::setConnectedAnchor(Vec2 a) {
+    connectedAnchor_ = a;
+    if (joint_) rebuild();
+}
+
+Vec2 Joint2D::reactionForce() const {
+    Physics2D* w = world();
+    if (!joint_ || !w) return Vec2(0);
+    Vec2 f = fromB2(joint_->GetReactionForce(1.0f / w->stepLength()));
+    // Box2D reports the force on body B.
+    RigidBody2D* self = attachedBody();
+    return self && joint_->GetBodyB() == self->box2dBody() ? f : -f;
+}
+
+float Joint2D::reactionTorque() const {
+    Physics2D* w = world();
+    if (!joint_ || !w) return 0;
+    float t = joint_->GetReactionTorque(1.0f / w->stepLength());
+    RigidBody2D* self = attachedBody();
+    return self && joint_->GetBodyB() == self->box2dBody() ? t : -t;
+}
+
+// ---- lifetime ----
+
+void Joint2D::onEnable() {
+    Physics2D& w = scene().system<Physics2D>();
+    if (w.locked())
+        deferResync(w);
+    else if (!joint_ && !tryJoin())
+        w.requestJoin(*this);
+}
+
+void Joint2D::onDisable() {
+    Physics2D* w = world();
+    if (w && w->locked())
+        deferResync(*w);
+    else
+        unjoin();
+}
+
+void Joint2D::deferResync(Physics2D& w) {
+    Ref<Joint2D> self(this);
+    w.defer([self] {
+        Joint2D* j = self.get();
+        if (!j) return;
+        if (!j->isActiveAndEnabled())
+            j->unjoin();
+        else if (!j->joint_ && !j->tryJoin())
+            j->world()->requestJoin(*j);
+    });
+}
+
+void Joint2D::rebuild() {
+    Physics2D* w = world();
+    if (!w || !isActiveAndEnabled()) return;
+    if (w->locked()) {
+        deferResync(*w);
+        return;
+    }
+    unjoin();
+    if (!tryJoin()) w->requestJoin(*this);
+}
+
+bool Joint2D::tryJoin() {
+    Physics2D* w = world();
+    RigidBody2D* self = attachedBody();
+    if (!w || !self || !self->box2dBody()) return false;
+    if (connectionLost()) return false;
+    RigidBody2D* other = connectedBody_.get();
+    if (other && !other->box2dBody()) return false;
+    if (other == self) {
+        logError(typeName(), " on ", object().path(),
+                 ": connectedBody: a joint cannot join a body to itself");
+        return false;
+    }
+    Vec2 worldAnchor = Vec2(transform().transformPoint(Vec3(anchor_, 0)));
+    if (autoConfigureConnectedAnchor_)
+        connectedAnchor_ =
+            other ? Vec2(other->transform().inverseTransformPoint(Vec3(worldAnchor, 0))) : worldAnchor;
+    Vec2 otherAnchor =
+        other ? Vec2(other->transform().transformPoint(Vec3(connectedAnchor_, 0))) : connectedAnchor_;
+    Frame frame{self->box2dBody(), other ? other->box2dBody() : &w->groundBody(), worldAnchor, otherAnchor};
+    joint_ = makeJoint(w->box2dWorld(), frame);
+    if (joint_) joint_->GetUserData().pointer = packHandle(handle());
+    return joint_ != nullptr;
+}
+
+void Joint2D::unjoin() {
+    if (!joint_) return;
+    if (Physics2D* w = world()) w->box2dWorld().DestroyJoint(joint_);
+    joint_ = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,227 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
+#include "engine/physics2d/RigidBody2D.h"
+
+class b2Body;
+class b2Joint;
+class b2World;
+
+namespace engine {
+
+class Physics2D;
+
+// motorSpeed in deg/s (a slider's in units/s); for SliderJoint2D maxMotorTorque is the max force.
+struct JointMotor2D {
+    float motorSpeed = 0;
+    float maxMotorTorque = 10000;
+};
+// angle: the suspension axis in world degrees when the joint is made.
+struct JointSuspension2D {
+    float dampingRatio = 0.7f;
+    float frequency = 2;
+    float angle = 90;
+};
+
+// Content: {"motorSpeed": s, "maxMotorTorque": t} (also "speed", "torque").
+template <> struct FieldTraits<JointMotor2D> {
+    static void load(const Json& j, JointMotor2D& v, LoadContext& c);
+    static Json save(const JointMotor2D& v);
+    static void remap(JointMotor2D&, const CopyContext&) {}
+};
+// Content: {"dampingRatio": d, "frequency": f, "angle": a}.
+template <> struct FieldTraits<JointSuspension2D> {
+    static void load(const Json& j, JointSuspension2D& v, LoadContext& c);
+    static Json save(const JointSuspension2D& v);
+    static void remap(JointSuspension2D&, const CopyContext&) {}
+};
+
+// Joins the body on this object to connectedBody (none = the world). The Box2D joint exists while
+// the component is enabled and both bodies exist; it is made before the next step. Switching the
+// component off keeps it and drops the Box2D joint; removing it drops both.
+class Joint2D : public Component {
+  public:
+    static void fields(FieldList<Joint2D>& f);
+
+    RigidBody2D* attachedBody() const;
+    RigidBody2D* connectedBody() const { return connectedBody_.get(); }
+    void setConnectedBody(RigidBody2D* body);
+    bool enableCollision() const { return enableCollision_; }
+    void setEnableCollision(bool on);
+    // In this object's space.
+    Vec2 anchor() const { return anchor_; }
+    void setAnchor(Vec2 a);
+    // In the connected body's object space (world space when joined to the world).
+    Vec2 connectedAnchor() const { return connectedAnchor_; }
+    void setConnectedAnchor(Vec2 a);
+    bool autoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor_; }
+    void setAutoConfigureConnectedAnchor(bool on) { autoConfigureConnectedAnchor_ = on; }
+    // Whether the Box2D joint exists now.
+    bool isJoined() const { return joint_ != nullptr; }
+    // What the joint applied to this body during the last step (zero when not joined).
+    Vec2 reactionForce() const;
+    float reactionTorque() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    b2Joint* box2dJoint() const { return joint_; }
+
+  protected:
+    // Both bodies and the world-space anchor the joint is made at.
+    struct Frame {
+        b2Body* self;
+        b2Body* other;
+        Vec2 worldAnchor;
+        Vec2 otherWorldAnchor;
+    };
+    virtual b2Joint* makeJoint(b2World& world, const Frame& frame) = 0;
+    // Pushes changed fields to the live joint; recreates it by default.
+    virtual void applyLive() { rebuild(); }
+    void rebuild();
+    Physics2D* world() const;
+    b2Joint* joint_ = nullptr;
+
+  private:
+    friend class Physics2D;
+    friend class RigidBody2D;
+    // Makes the Box2D joint when both bodies exist; false while it must wait for one.
+    bool tryJoin();
+    void unjoin();
+    // A body took the Box2D joint with it.
+    void forgetJoint() { joint_ = nullptr; }
+    void deferResync(Physics2D& w);
+    // The connected body was destroyed: nothing to wait for.
+    bool connectionLost() const { return connectedBody_.handle() && !connectedBody_; }
+
+    Ref<RigidBody2D> connectedBody_;
+    bool enableCollision_ = false;
+    Vec2 anchor_{0, 0};
+    Vec2 connectedAnchor_{0, 0};
+    bool autoConfigureConnectedAnchor_ = true;
+};
+
+// Angles and speeds are of this body relative to the connected body (or the world), counter-clockwise
+// positive, measured from the pose when the joint was made.
+class HingeJoint2D : public Joint2D {
+  public:
+    static void fields(FieldList<HingeJoint2D>& f);
+    bool useLimits() const { return useLimits_; }
+    void setUseLimits(bool on);
+    float lowerAngle() const { return lowerAngle_; }
+    float upperAngle() const { return upperAngle_; }
+    void setLimits(float lowerDeg, float upperDeg);
+    bool useMotor() const { return useMotor_; }
+    void setUseMotor(bool on);
+    JointMotor2D motor() const { return motor_; }
+    // Switches the motor on.
+    void setMotor(JointMotor2D m);
+    float jointAngle() const; // deg
+    float jointSpeed() const; // deg/s
+
+  protected:
+    b2Joint* makeJoint(b2World& world, const Frame& frame) override;
+    void applyLive() override;
+
+  private:
+    bool useLimits_ = false;
+    float lowerAngle_ = 0;
+    float upperAngle_ = 0;
+    bool useMotor_ = false;
+    JointMotor2D motor_;
+};
+
+// On the chassis, connected to the wheel: speeds are of the wheel relative to this body.
+class WheelJoint2D : public Joint2D {
+  public:
+    static void fields(FieldList<WheelJoint2D>& f);
+    bool useMotor() const { return useMotor_; }
+    void setUseMotor(bool on);
+    JointMotor2D motor() const { return motor_; }
+    // Switches the motor on. A negative speed turns the wheel clockwise: drives toward +x.
+    void setMotor(JointMotor2D m);
+    JointSuspension2D suspension() const { return suspension_; }
+    void setSuspension(JointSuspension2D s);
+    float jointSpeed() const; // deg/s
+
+  protected:
+    b2Joint* makeJoint(b2World& world, const Frame& frame) override;
+    void applyLive() override;
+
+  private:
+    bool useMotor_ = false;
+    JointMotor2D motor_;
+    JointSuspension2D suspension_;
+};
+
+// Translation of this body relative to the connected body along `angle` (world degrees at creation).
+class SliderJoint2D : public Joint2D {
+  public:
+    static void fields(FieldList<SliderJoint2D>& f);
+    float angle() const { return angle_; }
+    void setAngle(float deg);
+    bool useLimits() const { return useLimits_; }
+    void setUseLimits(bool on);
+    float lowerTranslation() const { return lowerTranslation_; }
+    float upperTranslation() const { return upperTranslation_; }
+    void setLimits(float lower, float upper);
+    bool useMotor() const { return useMotor_; }
+    void setUseMotor(bool on);
+    JointMotor2D motor() const { return motor_; }
+    void setMotor(JointMotor2D m);
+    float jointTranslation() const;
+    float jointSpeed() const; // units/s
+
+  protected:
+    b2Joint* makeJoint(b2World& world, const Frame& frame) override;
+    void applyLive() override;
+
+  private:
+    float angle_ = 0;
+    bool useLimits_ = false;
+    float lowerTranslation_ = 0;
+    float upperTranslation_ = 0;
+    bool useMotor_ = false;
+    JointMotor2D motor_;
+};
+
+// A weld; frequency 0 is rigid, above 0 the angle springs back at that frequency.
+class FixedJoint2D : public Joint2D {
+  public:
+    static void fields(FieldList<FixedJoint2D>& f);
+    float dampingRatio() const { return dampingRatio_; }
+    float frequency() const { return frequency_; }
+    void setSpring(float frequency, float dampingRatio);
+
+  protected:
+    b2Joint* makeJoint(b2World& world, const Frame& frame) override;
+
+  private:
+    float dampingRatio_ = 0;
+    float frequency_ = 0;
+};
+
+// Keeps the anchors `distance` apart; with maxDistanceOnly at most that far (a rope).
+class DistanceJoint2D : public Joint2D {
+  public:
+    static void fields(FieldList<DistanceJoint2D>& f);
+    float distance() const { return distance_; }
+    void setDistance(float d);
+    bool autoConfigureDistance() const { return autoConfigureDistance_; }
+    void setAutoConfigureDistance(bool on) { autoConfigureDistance_ = on; }
+    bool maxDistanceOnly() const { return maxDistanceOnly_; }
+    void setMaxDistanceOnly(bool on);
+
+  protected:
+    b2Joint* makeJoint(b2World& world, const Frame& frame) override;
+    void applyLive() override;
+
+  private:
+    float distance_ = 1;
+    bool autoConfigureDistance_ = true;
+    bool maxDistanceOnly_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,304 @@
+#include "engine/physics2d/Physics2D.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics2d/Box2DConvert.h"
+#include "engine/physics2d/CollisionFilter2D.h"
+#include "engine/physics2d/ContactRecorder2D.h"
+#include "engine/physics2d/PhysicsSettings2D.h"
+
+namespace engine {
+
+namespace {
+
+// Handles in the world's lists were taken from components of that type, and a stale handle reads
+// null, so the cast needs no check.
+template <class T> T* alive(const Ref<T>& r) { return static_cast<T*>(HandleTable::component(r.handle())); }
+template <class T> T* alive(Handle h) { return static_cast<T*>(HandleTable::component(h)); }
+
+using Hook = void (Component::*)(const Contact2D&);
+
+Vec2 velocityOf(Handle collider) {
+    Collider2D* c = alive<Collider2D>(collider);
+    RigidBody2D* b = c ? c->attachedBody() : nullptr;
+    return b ? b->velocity() : Vec2(0);
+}
+
+} // namespace
+
+Physics2D::Physics2D(Scene& scene)
+    : SceneSystem(scene), filter_(std::make_unique<CollisionFilter2D>()),
+      contacts_(std::make_unique<ContactRecorder2D>()) {
+    PhysicsSettings2D settings = PhysicsSettings2D::load(scene.runtime().contentPath("physics.json"));
+    world_ = std::make_unique<b2World>(toB2(settings.gravity));
+    world_->SetContactFilter(filter_.get());
+    world_->SetContactListener(contacts_.get());
+    world_->SetContinuousPhysics(false); // see docs/physics.md: fast bodies are swept instead
+    velocityIterations = settings.velocityIterations;
+    positionIterations = settings.positionIterations;
+    layerNames_ = settings.layerNames;
+    for (auto [a, b] : settings.noCollision) filter_->setLayerCollision(a, b, false);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    ground_ = world_->CreateBody(&def);
+}
+
+// Components are gone by now (the scene destroys objects before its systems); the world takes its
+// bodies with it.
+Physics2D::~Physics2D() = default;
+
+Vec2 Physics2D::gravity() const { return fromB2(world_->GetGravity()); }
+void Physics2D::setGravity(Vec2 g) {
+    world_->SetGravity(toB2(g));
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+}
+
+bool Physics2D::layersCollide(int a, int b) const { return filter_->layersCollide(a, b); }
+
+void Physics2D::setLayerCollision(int a, int b, bool collide) {
+    if (filter_->layersCollide(a, b) == collide) return;
+    filter_->setLayerCollision(a, b, collide);
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+int Physics2D::layerIndex(const std::string& name) const {
+    for (size_t i = 0; i < layerNames_.size(); ++i)
+        if (!name.empty() && layerNames_[i] == name) return int(i);
+    return -1;
+}
+
+void Physics2D::ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+    if (filter_->ignoring(a.handle(), b.handle()) == ignore) return;
+    filter_->ignore(a.handle(), b.handle(), ignore);
+    for (b2Fixture* f : a.fixtures()) f->Refilter();
+    for (b2Fixture* f : b.fixtures()) f->Refilter();
+}
+
+bool Physics2D::isIgnoringCollision(const Collider2D& a, const Collider2D& b) const {
+    return filter_->ignoring(a.handle(), b.handle());
+}
+
+std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius) const {
+    struct Query : b2QueryCallback {
+        b2CircleShape circle;
+        b2Transform at;
+        std::vector<Collider2D*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) {
+                // Chains have one child per edge; the AABB query reports the fixture once.
+                bool any = false;
+                for (int i = 1; i < f->GetShape()->GetChildCount() && !any; ++i)
+                    any = b2TestOverlap(&circle, 0, f->GetShape(), i, at, f->GetBody()->GetTransform());
+                if (!any) return true;
+            }
+            auto* c = alive<Collider2D>(unpackHandle(f->GetUserData().pointer));
+            if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+            return true;
+        }
+    } q;
+    q.circle.m_radius = radius;
+    q.at.Set(toB2(centre), 0);
+    b2AABB box;
+    box.lowerBound = toB2(centre - Vec2(radius));
+    box.upperBound = toB2(centre + Vec2(radius));
+    world_->QueryAABB(&q, box);
+    return q.found;
+}
+
+bool Physics2D::locked() const { return world_->IsLocked(); }
+void Physics2D::defer(std::function<void()> change) { deferred_.push_back(std::move(change)); }
+
+void Physics2D::addBody(RigidBody2D& body) {
+    if (body.registered_) return;
+    body.registered_ = true;
+    bodies_.push_back(&body);
+    bodiesUnsorted_ = true;
+}
+
+void Physics2D::addCollider(Collider2D& collider) {
+    if (collider.registered_) return;
+    collider.registered_ = true;
+    colliders_.push_back(&collider);
+}
+void Physics2D::requestAttach(Collider2D& collider) { pendingAttach_.push_back(&collider); }
+void Physics2D::requestJoin(Joint2D& joint) { pendingJoin_.push_back(&joint); }
+void Physics2D::addEffector(AreaEffector2D& effector) {
+    for (auto& e : effectors_)
+        if (e == &effector) return;
+    effectors_.push_back(&effector);
+}
+
+// ---- the step ----
+
+void Physics2D::attachPending() {
+    if (pendingAttach_.empty()) return;
+    std::vector<Ref<Collider2D>> pending;
+    pending.swap(pendingAttach_);
+    for (auto& r : pending)
+        if (Collider2D* c = alive(r); c && c->wantsFixtures() && !c->attached()) c->attach();
+}
+
+void Physics2D::joinPending() {
+    if (pendingJoin_.empty()) return;
+    std::vector<Ref<Joint2D>> pending;
+    pending.swap(pendingJoin_);
+    for (auto& r : pending) {
+        Joint2D* j = alive(r);
+        if (!j || !j->isActiveAndEnabled() || j->isJoined()) continue;
+        if (!j->tryJoin()) pendingJoin_.push_back(r);
+    }
+}
+
+void Physics2D::syncColliders() {
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D* c = alive(colliders_[i]);
+        if (!c || !c->registered_) continue;
+        if (!c->attached()) {
+            c->registered_ = false;
+            continue;
+        }
+        c->syncFromTransform();
+        colliders_[kept++] = colliders_[i];
+    }
+    colliders_.resize(kept);
+}
+
+void Physics2D::syncBodies(float dt) {
+    size_t kept = 0;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        RigidBody2D* b = alive(bodies_[i]);
+        if (!b || !b->box2dBody()) {
+            if (b) b->registered_ = false;
+            continue;
+        }
+        bodies_[kept++] = bodies_[i];
+    }
+    bodies_.resize(kept);
+    if (bodiesUnsorted_) {
+        // Parents before children, so nested bodies write their world pose over their parent's.
+        std::vector<std::pair<int, Ref<RigidBody2D>>> byDepth;
+        for (auto& r : bodies_) byDepth.emplace_back(alive(r)->depth(), r);
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i] = byDepth[i].second;
+        bodiesUnsorted_ = false;
+    }
+    Vec2 g = gravity();
+    for (auto& r : bodies_) {
+        RigidBody2D* b = alive(r);
+        b->syncFromTransform();
+        b->prepareStep(dt, g);
+    }
+}
+
+void Physics2D::applyEffectors() {
+    size_t kept = 0;
+    for (size_t i = 0; i < effectors_.size(); ++i) {
+        AreaEffector2D* e = alive(effectors_[i]);
+        if (!e) continue;
+        effectors_[kept++] = effectors_[i];
+        if (!e->isActiveAndEnabled()) continue;
+        Vec2 force = e->stepForce();
+        std::unordered_set<b2Body*> pushed;
+        for (Collider2D* zone : e->object().getAll<Collider2D>()) {
+            if (!zone->isTrigger() || !zone->attached()) continue;
+            contacts_->forEachSensorPartner(zone->handle(), [&](Handle other) {
+                Collider2D* c = alive<Collider2D>(other);
+                RigidBody2D* body = c ? c->attachedBody() : nullptr;
+                if (!body || !body->box2dBody() || c->isTrigger()) return;
+                if (pushed.insert(body->box2dBody()).second)
+                    body->box2dBody()->ApplyForceToCenter(toB2(force), true);
+            });
+        }
+    }
+    effectors_.resize(kept);
+}
+
+void Physics2D::writeBack() {
+    for (auto& r : bodies_) {
+        RigidBody2D* b = alive(r);
+        if (!b || !b->box2dBody()) continue;
+        b->finishStep();
+        b->writeToTransform();
+    }
+}
+
+void Physics2D::physicsStep(float dt) {
+    if (dt <= 0) return;
+    lastDt_ = dt;
+    attachPending();
+    syncColliders();
+    syncBodies(dt);
+    joinPending();
+    applyEffectors();
+    world_->Step(dt, velocityIterations, positionIterations);
+    std::vector<std::function<void()>> later;
+    later.swap(deferred_);
+    for (auto& change : later) change();
+    writeBack();
+    deliverContacts();
+}
+
+// ---- contact hooks ----
+
+namespace {
+
+struct Side {
+    Handle self, other;
+    Vec2 velocity, otherVelocity;
+    Vec2 normal; // toward self
+};
+
+// Calls `hook` on the components of the collider's object and, when its body is on an ancestor, of
+// the body's object; both colliders are looked up again before every call.
+void deliver(Hook hook, const Side& side, const std::vector<ContactPoint2D>& points) {
+    Collider2D* self = alive<Collider2D>(side.self);
+    Collider2D* other = alive<Collider2D>(side.other);
+    if (!self || !other) return;
+    Contact2D contact;
+    contact.collider = self;
+    contact.otherCollider = other;
+    contact.otherObject = &other->object();
+    contact.otherBody = other->attachedBody();
+    contact.points = points;
+    for (auto& p : contact.points) p.normal = side.normal;
+    contact.normal = side.normal;
+    contact.velocity = side.velocity;
+    contact.relativeVelocity = side.otherVelocity - side.velocity;
+    RigidBody2D* body = self->attachedBody();
+    Ref<Object> targets[2] = {&self->object(), nullptr};
+    if (body && &body->object() != &self->object()) targets[1] = &body->object();
+    for (auto& target : targets) {
+        for (size_t i = 0;; ++i) {
+            Object* o = target.get();
+            if (!o || !o->activeInHierarchy() || i >= o->components().size()) break;
+            if (!alive<Collider2D>(side.self) || !alive<Collider2D>(side.other)) return;
+            Component* c = o->components()[i].get();
+            if (c->isActiveAndEnabled()) (c->*hook)(contact);
+        }
+    }
+}
+
+} // namespace
+
+void Physics2D::deliverContacts() {
+    std::vector<ContactRecorder2D::Event> events = contacts_->takeEvents();
+    for (auto& e : events) {
+        Hook hook = e.sensor ? (e.begin ? &Component::onTriggerBegin : &Component::onTriggerEnd)
+                             : (e.begin ? &Component::onContactBegin : &Component::onContactEnd);
+        deliver(hook, {e.a, e.b, e.velocityA, e.velocityB, -e.normal}, e.points);
+        deliver(hook, {e.b, e.a, e.velocityB, e.velocityA, e.normal}, e.points);
+    }
+    for (auto& p : contacts_->sensorPairs()) {
+        Vec2 va = velocityOf(p.a), vb = velocityOf(p.b);
+        deliver(&Component::onTriggerStay, {p.a, p.b, va, vb, {}}, {});
+        deliver(&Component::onTriggerStay, {p.b, p.a, vb, va, {}}, {});
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/physics2d/AreaEffector2D.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Contact2D.h"
+#include "engine/physics2d/Joint2D.h"
+#include "engine/physics2d/RigidBody2D.h"
+
+class b2World;
+class b2Body;
+
+namespace engine {
+
+class CollisionFilter2D;
+class ContactRecorder2D;
+
+// The scene's 2D world (scene.system<Physics2D>()). Each physics step, after the components'
+// onPhysicsStep: pending attachments and joints are made, script moves reach the bodies, the world
+// steps, poses go back to the transforms, then contact and trigger hooks run. The world is never
+// locked while game code runs; a mutator reached during the step is applied after it.
+class Physics2D : public SceneSystem {
+  public:
+    explicit Physics2D(Scene& scene);
+    ~Physics2D() override;
+
+    Vec2 gravity() const;
+    void setGravity(Vec2 g);
+    int velocityIterations = 8, positionIterations = 3;
+
+    // Enabled colliders whose shapes overlap the circle (triggers included).
+    std::vector<Collider2D*> overlapCircle(Vec2 centre, float radius) const;
+    // Also ends a contact already touching (its end hook runs after the next step).
+    void ignoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
+    bool isIgnoringCollision(const Collider2D& a, const Collider2D& b) const;
+    // Layers are 0..31; the matrix comes from content/physics.json when the world is made.
+    bool layersCollide(int a, int b) const;
+    void setLayerCollision(int a, int b, bool collide);
+    // The layer's index by its name in content/physics.json, or -1.
+    int layerIndex(const std::string& name) const;
+
+    void physicsStep(float dt) override;
+
+    // For the physics components.
+    b2World& box2dWorld() { return *world_; }
+    b2Body& groundBody() { return *ground_; }
+    // True inside Box2D's step; structural changes then wait for `defer`.
+    bool locked() const;
+    void defer(std::function<void()> change);
+    // Queued for the next step (joints waiting for their bodies, colliders waiting for a body).
+    void requestJoin(Joint2D& joint);
+    void requestAttach(Collider2D& collider);
+    // Lists the world walks each step; entries drop out once their component lets go of Box2D.
+    void addBody(RigidBody2D& body);
+    void addCollider(Collider2D& collider);
+    void addEffector(AreaEffector2D& effector);
+    CollisionFilter2D& filter() { return *filter_; }
+    float stepLength() const { return lastDt_; }
+
+  private:
+    void attachPending();
+    void joinPending();
+    void syncColliders();
+    void syncBodies(float dt);
+    void applyEffectors();
+    void writeBack();
+    void deliverContacts();
+
+    std::unique_ptr<CollisionFilter2D> filter_;
+    std::unique_ptr<ContactRecorder2D> contacts_;
+    std::unique_ptr<b2World> world_;
+    b2Body* ground_ = nullptr;
+    std::vector<std::string> layerNames_;
+    std::vector<Ref<RigidBody2D>> bodies_;
+    bool bodiesUnsorted_ = false;
+    std::vector<Ref<Collider2D>> colliders_;
+    std::vector<Ref<Collider2D>> pendingAttach_;
+    std::vector<Ref<Joint2D>> pendingJoin_;
+    std::vector<Ref<AreaEffector2D>> effectors_;
+    std::vector<std::function<void()>> deferred_;
+    float lastDt_ = 0.02f;
+};
+
+} // namespace engine

@@ -1,0 +1,385 @@
+#include "engine/physics2d/RigidBody2D.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Box2DConvert.h"
+#include "engine/physics2d/Physics2D.h"
+
+namespace engine {
+
+namespace {
+// The angle nearest to `current` that shows as `target` (both radians), so joints see no 2 pi jump.
+float nearestAngle(float current, float target) {
+    float d = std::remainder(target - current, 2 * kPi);
+    return current + d;
+}
+} // namespace
+
+void RigidBody2D::fields(FieldList<RigidBody2D>& f) {
+    using B = RigidBody2D;
+    f.prop<bool>(
+        "isKinematic", [](const B& b) { return b.isKinematic_; },
+        [](B& b, const bool& v) { b.setKinematic(v); });
+    f.prop<float>(
+        "mass", [](const B& b) { return b.mass_; }, [](B& b, const float& v) { b.setMass(v); });
+    f.prop<float>(
+        "gravityScale", [](const B& b) { return b.gravityScale_; },
+        [](B& b, const float& v) { b.setGravityScale(v); });
+    f.prop<float>(
+        "linearDrag", [](const B& b) { return b.linearDrag_; },
+        [](B& b, const float& v) { b.setLinearDrag(v); });
+    f.prop<float>(
+        "angularDrag", [](const B& b) { return b.angularDrag_; },
+        [](B& b, const float& v) { b.setAngularDrag(v); });
+    f.prop<bool>(
+        "freezePositionX", [](const B& b) { return b.freezePositionX_; },
+        [](B& b, const bool& v) { b.setFreezePositionX(v); });
+    f.prop<bool>(
+        "freezeRotation", [](const B& b) { return b.freezeRotation_; },
+        [](B& b, const bool& v) { b.setFreezeRotation(v); });
+    f.prop<bool>(
+        "simulated", [](const B& b) { return b.simulated_; }, [](B& b, const bool& v) { b.setSimulated(v); });
+    f.prop<bool>(
+        "continuous", [](const B& b) { return b.continuous_; },
+        [](B& b, const bool& v) { b.setContinuous(v); });
+    f.prop<Vec2>(
+        "velocity", [](const B& b) { return b.velocity(); }, [](B& b, const Vec2& v) { b.setVelocity(v); });
+    f.prop<float>(
+        "angularVelocity", [](const B& b) { return b.angularVelocity(); },
+        [](B& b, const float& v) { b.setAngularVelocity(v); });
+}
+
+Physics2D* RigidBody2D::world() const { return scene().findSystem<Physics2D>(); }
+
+// ---- lifetime ----
+
+// While Box2D steps (never while game code runs, but guarded all the same) the change waits.
+void RigidBody2D::onEnable() {
+    Physics2D& w = scene().system<Physics2D>();
+    if (w.locked())
+        deferResync(w);
+    else if (!body_)
+        createBody();
+}
+
+// Not through resync: while its object is being destroyed the component still reads as enabled.
+void RigidBody2D::onDisable() {
+    Physics2D* w = world();
+    if (w && w->locked())
+        deferResync(*w);
+    else
+        destroyBody();
+}
+
+void RigidBody2D::deferResync(Physics2D& w) {
+    Ref<RigidBody2D> self(this);
+    w.defer([self] {
+        RigidBody2D* b = self.get();
+        if (!b) return;
+        if (b->isActiveAndEnabled() && !b->body_)
+            b->createBody();
+        else if (!b->isActiveAndEnabled() && b->body_)
+            b->destroyBody();
+    });
+}
+
+void RigidBody2D::createBody() {
+    Physics2D& w = scene().system<Physics2D>();
+    b2BodyDef def;
+    def.type = isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
+    def.position = toB2(transform().position2());
+    def.angle = transform().rotationZ() * kDeg2Rad;
+    def.linearVelocity = toB2(velocity_);
+    def.angularVelocity = angularVelocity_ * kDeg2Rad;
+    def.linearDamping = linearDrag_;
+    def.angularDamping = angularDrag_;
+    def.fixedRotation = freezeRotation_;
+    def.gravityScale = gravityScale_;
+    def.enabled = simulated_;
+    def.userData.pointer = packHandle(handle());
+    body_ = w.box2dWorld().CreateBody(&def);
+    syncedStamp_ = transform().chainChangeStamp();
+    syncedScale_ = transform().lossyScale();
+    w.addBody(*this);
+    applyMass();
+    // Colliders already enabled below (or beside) this body sat on an outer body or a static one.
+    for (Collider2D* c : object().getAllInChildren<Collider2D>()) {
+        if (!c->wantsFixtures() || c->attachedBody() != this) continue;
+        if (c->attached() && c->body_.get() == this) continue;
+        c->detach();
+        c->attach();
+    }
+}
+
+void RigidBody2D::destroyBody() {
+    if (!body_) return;
+    Physics2D* w = world();
+    velocity_ = velocity();
+    angularVelocity_ = angularVelocity();
+    b2Body* body = body_;
+    body_ = nullptr;
+    // Fixtures and joints go with the Box2D body; their components wait for a body again.
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        auto* c = static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer)));
+        if (c && c->attached()) {
+            c->forgetFixtures();
+            w->requestAttach(*c);
+        }
+    }
+    for (b2JointEdge* e = body->GetJointList(); e; e = e->next) {
+        auto* j =
+            static_cast<Joint2D*>(HandleTable::component(unpackHandle(e->joint->GetUserData().pointer)));
+        if (j) {
+            j->forgetJoint();
+            w->requestJoin(*j);
+        }
+    }
+    w->box2dWorld().DestroyBody(body);
+}
+
+int RigidBody2D::depth() const {
+    int d = 0;
+    for (Object* p = object().parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// ---- settings ----
+
+void RigidBody2D::setKinematic(bool on) {
+    isKinematic_ = on;
+    if (!body_) return;
+    body_->SetType(on ? b2_kinematicBody : b2_dynamicBody);
+    applyMass();
+}
+
+void RigidBody2D::setMass(float m) {
+    mass_ = m;
+    applyMass();
+}
+
+void RigidBody2D::setGravityScale(float s) {
+    gravityScale_ = s;
+    if (body_) {
+        body_->SetGravityScale(s);
+        body_->SetAwake(true);
+    }
+}
+
+void RigidBody2D::setLinearDrag(float d) {
+    linearDrag_ = d;
+    if (body_) body_->SetLinearDamping(d);
+}
+
+void RigidBody2D::setAngularDrag(float d) {
+    angularDrag_ = d;
+    if (body_) body_->SetAngularDamping(d);
+}
+
+void RigidBody2D::setFreezePositionX(bool on) {
+    freezePositionX_ = on;
+    if (body_) lockedX_ = body_->GetPosition().x;
+}
+
+void RigidBody2D::setFreezeRotation(bool on) {
+    freezeRotation_ = on;
+    if (!body_) return;
+    body_->SetFixedRotation(on);
+    applyMass();
+}
+
+void RigidBody2D::setSimulated(bool on) {
+    simulated_ = on;
+    if (!body_ || body_->IsEnabled() == on) return;
+    Physics2D* w = world();
+    if (w && w->locked()) {
+        Ref<RigidBody2D> self(this);
+        w->defer([self, on] {
+            if (RigidBody2D* b = self.get(); b && b->body_) b->body_->SetEnabled(on);
+        });
+        return;
+    }
+    body_->SetEnabled(on);
+}
+
+void RigidBody2D::setContinuous(bool on) { continuous_ = on; }
+
+// Box2D spreads the shapes' mass; the total is ours. Triggers weigh nothing.
+void RigidBody2D::applyMass() {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (mass_ <= 0) {
+        body_->ResetMassData();
+        return;
+    }
+    float shapeMass = 0, shapeInertia = 0;
+    b2Vec2 centre(0, 0);
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetDensity() <= 0) continue;
+        b2MassData md;
+        f->GetMassData(&md);
+        shapeMass += md.mass;
+        centre += md.mass * md.center;
+        shapeInertia += md.I;
+    }
+    b2MassData md;
+    md.mass = mass_;
+    if (shapeMass > 0) {
+        centre *= 1.0f / shapeMass;
+        float aboutCentre = shapeInertia - shapeMass * b2Dot(centre, centre);
+        md.center = centre;
+        md.I = aboutCentre * (mass_ / shapeMass) + mass_ * b2Dot(centre, centre);
+    } else {
+        // No solid shape yet: a disc of radius 0.5 keeps it turnable.
+        md.center.SetZero();
+        md.I = 0.125f * mass_;
+    }
+    body_->SetMassData(&md);
+}
+
+// ---- motion ----
+
+Vec2 RigidBody2D::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_; }
+
+void RigidBody2D::setVelocity(Vec2 v) {
+    velocity_ = v;
+    if (body_) body_->SetLinearVelocity(toB2(v));
+}
+
+float RigidBody2D::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
+}
+
+void RigidBody2D::setAngularVelocity(float degPerSec) {
+    angularVelocity_ = degPerSec;
+    if (body_) body_->SetAngularVelocity(degPerSec * kDeg2Rad);
+}
+
+void RigidBody2D::addForce(Vec2 force, ForceMode mode) {
+    if (!body_) return;
+    if (mode == ForceMode::Force)
+        body_->ApplyForceToCenter(toB2(force), true);
+    else
+        body_->ApplyLinearImpulseToCenter(toB2(force), true);
+}
+
+void RigidBody2D::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
+    if (!body_) return;
+    if (mode == ForceMode::Force)
+        body_->ApplyForce(toB2(force), toB2(worldPoint), true);
+    else
+        body_->ApplyLinearImpulse(toB2(force), toB2(worldPoint), true);
+}
+
+void RigidBody2D::addTorque(float torque, ForceMode mode) {
+    if (!body_) return;
+    if (mode == ForceMode::Force)
+        body_->ApplyTorque(torque, true);
+    else
+        body_->ApplyAngularImpulse(torque, true);
+}
+
+void RigidBody2D::movePosition(Vec2 worldTarget) {
+    hasMoveTarget_ = true;
+    moveTarget_ = worldTarget;
+}
+
+void RigidBody2D::moveRotation(float degrees) {
+    hasRotationTarget_ = true;
+    rotationTarget_ = degrees;
+}
+
+bool RigidBody2D::isAwake() const { return body_ && body_->IsAwake(); }
+void RigidBody2D::wakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+
+Vec2 RigidBody2D::position() const { return body_ ? fromB2(body_->GetPosition()) : transform().position2(); }
+float RigidBody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotationZ(); }
+
+// ---- the step ----
+
+void RigidBody2D::syncFromTransform() {
+    Transform& t = transform();
+    uint64_t stamp = t.chainChangeStamp();
+    if (stamp == syncedStamp_) return;
+    syncedStamp_ = stamp;
+    float angle = nearestAngle(body_->GetAngle(), t.rotationZ() * kDeg2Rad);
+    body_->SetTransform(toB2(t.position2()), angle);
+    body_->SetAwake(true);
+    Vec3 scale = t.lossyScale();
+    if (scale == syncedScale_) return;
+    syncedScale_ = scale;
+    std::vector<Collider2D*> resized;
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        auto* c = static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer)));
+        if (c && std::find(resized.begin(), resized.end(), c) == resized.end()) resized.push_back(c);
+    }
+    for (Collider2D* c : resized) c->refresh();
+}
+
+void RigidBody2D::prepareStep(float dt, Vec2 gravity) {
+    wasAwake_ = body_->IsAwake();
+    bool dynamic = body_->GetType() == b2_dynamicBody;
+    if (hasMoveTarget_) {
+        hasMoveTarget_ = false;
+        movedLinear_ = true;
+        // Box2D adds gravity, then damps, then moves: aim so the step ends on the target.
+        Vec2 v = (moveTarget_ - fromB2(body_->GetPosition())) / dt;
+        if (dynamic) v = v * (1 + dt * body_->GetLinearDamping()) - gravity * body_->GetGravityScale() * dt;
+        body_->SetLinearVelocity(toB2(v));
+        body_->SetAwake(true);
+        wasAwake_ = true;
+    }
+    if (hasRotationTarget_) {
+        hasRotationTarget_ = false;
+        movedAngular_ = true;
+        float current = body_->GetAngle();
+        float w = (nearestAngle(current, rotationTarget_ * kDeg2Rad) - current) / dt;
+        if (dynamic) w *= 1 + dt * body_->GetAngularDamping();
+        body_->SetAngularVelocity(w);
+        body_->SetAwake(true);
+        wasAwake_ = true;
+    }
+    if (freezePositionX_) {
+        lockedX_ = body_->GetPosition().x;
+        b2Vec2 v = body_->GetLinearVelocity();
+        if (v.x != 0) body_->SetLinearVelocity(b2Vec2(0, v.y));
+    }
+}
+
+void RigidBody2D::finishStep() {
+    if (movedLinear_) {
+        movedLinear_ = false;
+        body_->SetLinearVelocity(b2Vec2(0, 0));
+    }
+    if (movedAngular_) {
+        movedAngular_ = false;
+        body_->SetAngularVelocity(0);
+    }
+    if (freezePositionX_) {
+        b2Vec2 p = body_->GetPosition();
+        b2Vec2 v = body_->GetLinearVelocity();
+        if (v.x != 0) body_->SetLinearVelocity(b2Vec2(0, v.y));
+        if (p.x != lockedX_) body_->SetTransform(b2Vec2(lockedX_, p.y), body_->GetAngle());
+    }
+}
+
+void RigidBody2D::writeToTransform() {
+    Transform& t = transform();
+    if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return;
+    b2Vec2 p = body_->GetPosition();
+    float degrees = body_->GetAngle() * kRad2Deg;
+    if (!object().parent()) {
+        t.setLocalPosition(Vec3(p.x, p.y, t.localPosition().z));
+        t.setLocalRotationZ(degrees);
+    } else {
+        // World pose through the parent, which (if it has a body) was written just before.
+        t.setPosition(Vec3(p.x, p.y, t.position().z));
+        t.setRotationZ(degrees);
+    }
+    syncedStamp_ = t.chainChangeStamp();
+}
+
+} // namespace engine

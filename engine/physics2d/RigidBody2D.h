@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Registry.h"
+
+class b2Body;
+
+namespace engine {
+
+class Physics2D;
+
+// Force: acts during the next physics step only. Impulse: changes the velocity at once.
+enum class ForceMode { Force, Impulse };
+
+// A simulated body. Colliders on this object and below it (down to the next body) attach to it.
+// The body exists while the component is enabled in an active object; its pose is written back to
+// the transform after every step, and a script that moves the transform teleports the body.
+class RigidBody2D : public Component {
+  public:
+    static void fields(FieldList<RigidBody2D>& f);
+
+    bool isKinematic() const { return isKinematic_; }
+    void setKinematic(bool on);
+    // Total mass; the colliders' densities only decide how it is spread. 0 or less: mass from densities.
+    float mass() const { return mass_; }
+    void setMass(float m);
+    float gravityScale() const { return gravityScale_; }
+    void setGravityScale(float s);
+    float linearDrag() const { return linearDrag_; }
+    void setLinearDrag(float d);
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float d);
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    float angularVelocity() const; // deg/s
+    void setAngularVelocity(float degPerSec);
+    void addForce(Vec2 force, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode = ForceMode::Force);
+    void addTorque(float torque, ForceMode mode = ForceMode::Force);
+    // Reaches the target during the next step, through velocity, so contacts on the way still push.
+    void movePosition(Vec2 worldTarget);
+    void moveRotation(float degrees);
+    bool simulated() const { return simulated_; }
+    void setSimulated(bool on);
+    // Horizontal lock: x stays put while the body still falls and turns.
+    void setFreezePositionX(bool on);
+    bool freezePositionX() const { return freezePositionX_; }
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool on);
+    // Swept against the world each step so it cannot pass through thin geometry (see docs/physics.md).
+    bool continuous() const { return continuous_; }
+    void setContinuous(bool on);
+    bool isAwake() const;
+    void wakeUp();
+    // Body pose (world); the transform's until the body exists.
+    Vec2 position() const;
+    float rotation() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // For the world and its helpers.
+    b2Body* box2dBody() const { return body_; }
+
+  private:
+    friend class Physics2D;
+    friend class Collider2D;
+    Physics2D* world() const;
+    void deferResync(Physics2D& w);
+    void createBody();
+    void destroyBody();
+    // Puts the body at the transform's pose when a script moved it since the last sync.
+    void syncFromTransform();
+    void prepareStep(float dt, Vec2 gravity);
+    void finishStep();
+    // Writes the body pose to the transform when it moved (or an ancestor body did).
+    void writeToTransform();
+    void applyMass();
+    void refreshBodyType();
+    int depth() const;
+
+    bool isKinematic_ = false;
+    float mass_ = 1;
+    float gravityScale_ = 1;
+    float linearDrag_ = 0;
+    float angularDrag_ = 0.05f;
+    bool freezePositionX_ = false;
+    bool freezeRotation_ = false;
+    bool simulated_ = true;
+    bool continuous_ = false;
+    Vec2 velocity_{0, 0};
+    float angularVelocity_ = 0;
+
+    b2Body* body_ = nullptr;
+    uint64_t syncedStamp_ = 0;
+    Vec3 syncedScale_{1, 1, 1};
+    bool hasMoveTarget_ = false;
+    Vec2 moveTarget_{0, 0};
+    bool hasRotationTarget_ = false;
+    float rotationTarget_ = 0;
+    bool movedLinear_ = false;
+    bool movedAngular_ = false;
+    bool wasAwake_ = false;
+    float lockedX_ = 0;
+    bool registered_ = false;
+};
+
+} // namespace engine
