@@ -11,6 +11,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/io/SceneFile.h"
 #include "engine/prefs/Prefs.h"
+#include "game/host/DesktopHost.h"
 
 namespace app {
 
@@ -57,6 +58,7 @@ int run(const Options& o) {
     config.headless = o.headless;
     config.prefsPath = engine::Prefs::defaultPath(o.saveDir);
     engine::Runtime rt(config);
+    rt.setHost(game::DesktopHost::fromContent(rt));
 
     if (o.level >= 0) rt.prefs().setInt("curLevel", o.level);
     if (o.vehicle >= 0) rt.prefs().setInt("curPlayer", o.vehicle);

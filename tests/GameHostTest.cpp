@@ -15,7 +15,11 @@ class Desktop : public ::testing::Test {
         engine::SceneFile::loadText(rt.scene(), R"({"name": "Match", "children": [
             {"name": "Managers", "components": [{"type": "IGameManager"}, {"type": "GameController"},
                                                 {"type": "AD"}]},
-            {"name": "CoinVideo", "components": [{"type": "CoinVideo"}]}]})",
+            {"name": "CoinVideo", "components": [{"type": "CoinVideo"}]},
+            {"name": "Overlay", "components": [{"type": "VideoOverlay", "_panel": {"ref": "Overlay/Panel"},
+                "_txtCountdown": {"ref": "Overlay/Panel/Countdown", "component": "TestLabel"}}],
+             "children": [{"name": "Panel", "children": [
+                {"name": "Countdown", "components": [{"type": "TestLabel"}]}]}]}]})",
                                     "test.json");
         frames(1);
     }
@@ -58,6 +62,20 @@ TEST_F(Desktop, ARewardedVideoCountsDownThenRewardsOnce) {
     EXPECT_TRUE(log.contains("video CoinVideo 1 s"));
     frames(400);
     EXPECT_EQ(total(), 600) << "one video, one reward";
+}
+
+TEST_F(Desktop, TheOverlayShowsTheCountdownWhileAVideoPlays) {
+    engine::Object& panel = *rt.scene().findObject("Overlay")->findChild("Panel");
+    auto& countdown = *panel.findChild("Countdown")->get<gametest::TestLabel>();
+    EXPECT_FALSE(panel.activeSelf());
+    rt.scene().findObject("CoinVideo")->sendMessage("CoinVideo111");
+    frames(1);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(countdown.text, "Video 3");
+    frames(90);
+    EXPECT_EQ(countdown.text, "Video 2");
+    frames(100);
+    EXPECT_FALSE(panel.activeSelf());
 }
 
 TEST_F(Desktop, OtherCallsAreLoggedButNeverAnswered) {

@@ -79,6 +79,8 @@ void IGameManager::onStart() {
     _levelManager = scene().find<LevelManager>();
     _transport = scene().find<TransportManager>();
     if (_levelManager) curLevel = _levelManager->curLevel;
+    // Body parts copy it at their start, which comes before this manager's first frame.
+    if (_transport) curTransport = _transport->curPlayer;
 }
 
 void IGameManager::readSlowMoStrength() {

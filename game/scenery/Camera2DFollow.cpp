@@ -38,9 +38,11 @@ engine::Vec3 smoothDamp(engine::Vec3 current, engine::Vec3 goal, engine::Vec3& v
 }
 
 void Camera2DFollow::onStart() {
-    if (!target) return;
-    m_LastTargetPosition = target->position();
-    m_OffsetZ = (transform().position() - target->position()).z;
+    // A target may also be given later (a respawned tractor); it is then followed from where it is.
+    if (target) {
+        m_LastTargetPosition = target->position();
+        m_OffsetZ = (transform().position() - target->position()).z;
+    }
     object().setParent(nullptr, true);
     if (isMainMenu) {
         setCameraHalfHeight(kMenuZoom);

@@ -1,0 +1,55 @@
+#include "GameTestSupport.h"
+#include "game/core/EffectManager.h"
+#include "game/core/GameController.h"
+#include "game/core/IGameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/SoundManager.h"
+#include "game/core/TransportManager.h"
+#include "game/scenery/Camera2DFollow.h"
+
+using gametest::GameTest;
+
+namespace {
+
+class ShippedScenes : public GameTest {};
+
+TEST_F(ShippedScenes, StartUpOpensTheMenuWhoseManagerNeverSlowsTheGame) {
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    frames(1);
+    ASSERT_EQ(rt.sceneIndex(), 1);
+    frames(1);
+    auto* manager = rt.scene().find<game::IGameManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isMainMenu);
+    EXPECT_NE(rt.scene().find<game::GameController>(), nullptr);
+    manager->PlaySlowMo();
+    frames(5);
+    EXPECT_FLOAT_EQ(rt.time().timeScale, 1.0f);
+}
+
+TEST_F(ShippedScenes, TheMatchHoldsItsSceneWideComponentsOnOneObjectAndBuildsTheLevel) {
+    ASSERT_TRUE(rt.loadSceneNow(2));
+    frames(1);
+    auto* manager = rt.scene().find<game::IGameManager>();
+    ASSERT_NE(manager, nullptr);
+    engine::Object& managers = manager->object();
+    EXPECT_NE(managers.get<game::GameController>(), nullptr);
+    EXPECT_NE(managers.get<game::EffectManager>(), nullptr);
+    EXPECT_NE(managers.get<game::SoundManager>(), nullptr);
+    EXPECT_NE(managers.get<game::TransportManager>(), nullptr);
+    auto* levels = managers.get<game::LevelManager>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(levels->_level);
+    engine::Object* ground = levels->_level->findChild("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->compareTag("Concrete"));
+    EXPECT_EQ(ground->layer(), 11);
+
+    auto cameras = rt.scene().findWithTag("MainCamera");
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_NE(cameras[0]->get<game::Camera2DFollow>(), nullptr);
+    EXPECT_NE(rt.scene().findObject("CoinVideo"), nullptr) << "the desktop host answers the video there";
+    EXPECT_FALSE(managers.get<game::SoundManager>()->_audioCry.empty());
+}
+
+} // namespace
