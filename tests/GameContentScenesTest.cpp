@@ -52,4 +52,13 @@ TEST_F(ShippedScenes, TheMatchHoldsItsSceneWideComponentsOnOneObjectAndBuildsThe
     EXPECT_FALSE(managers.get<game::SoundManager>()->_audioCry.empty());
 }
 
+TEST_F(ShippedScenes, TheTestLevelsGroundCarriesWhatFallsOnIt) {
+    ASSERT_TRUE(rt.loadSceneNow(2));
+    load(R"({"name": "Ball", "position": [0, 3], "components": [
+        {"type": "RigidBody2D"}, {"type": "CircleCollider2D", "radius": 0.5}]})",
+         "ball.json");
+    frames(180);
+    EXPECT_NEAR(find("Ball").transform().position().y, 0.5f, 0.05f);
+}
+
 } // namespace
