@@ -136,16 +136,12 @@ void Draw2D::verticalGradient(SDL_FRect area, Color top, Color bottom) {
     SDL_RenderCopyF(renderer_, gradient_, nullptr, &area);
 }
 
-void Draw2D::mesh(const MeshView& mesh) {
+bool Draw2D::mesh(const MeshView& mesh) {
     size_t count = mesh.positions.size();
     bool perVertexColor = mesh.colors.size() == count;
     bool textured = mesh.texture && mesh.uvs.size() == count;
-    for (int index : mesh.triangles) {
-        if (index < 0 || size_t(index) >= count) {
-            logError("mesh triangle index ", index, " is outside its ", count, " vertices; mesh not drawn");
-            return;
-        }
-    }
+    for (int index : mesh.triangles)
+        if (index < 0 || size_t(index) >= count) return false;
     SDL_Color tint = toSdl(mesh.tint);
     bool inUnitSquare = true;
     vertices_.clear();
@@ -158,12 +154,13 @@ void Draw2D::mesh(const MeshView& mesh) {
     if (!textured || inUnitSquare) {
         indices_.assign(mesh.triangles.begin(), mesh.triangles.end() - long(mesh.triangles.size() % 3));
         submit(textured ? mesh.texture : nullptr);
-        return;
+        return true;
     }
     tiled_.clear();
     appendUnitTiled(vertices_, mesh.triangles, tiled_);
     vertices_.swap(tiled_);
     submit(mesh.texture);
+    return true;
 }
 
 void Draw2D::appendFilled(std::span<const glm::vec2> outline, std::span<const int> triangles, Color color) {

@@ -57,8 +57,8 @@ class Draw2D {
     // Axis-aligned rectangle shading from `top` to `bottom` (sky, fades) in 256 steps.
     void verticalGradient(SDL_FRect area, Color top, Color bottom);
 
-    // Hard-edged mesh; the caller draws edges it wants softened.
-    void mesh(const MeshView& mesh);
+    // False, drawing nothing, when a triangle index is outside the vertices.
+    bool mesh(const MeshView& mesh);
 
   private:
     void appendFilled(std::span<const glm::vec2> outline, std::span<const int> triangles, Color color);

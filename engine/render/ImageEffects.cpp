@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 // Colour-fringe shift at the corners, as a fraction of the distance from the centre.
-constexpr float kFringe = 0.008f;
+constexpr float kFringe = 0.006f;
 // Width of the soft band between untouched and black, in units of the centre-to-corner distance.
 constexpr float kBand = 0.9f;
 // Where the band ends (full dark) at intensity 0, beyond the corners so nothing is black yet.

@@ -85,6 +85,19 @@ void OffscreenCanvas::resolve() {
     if (drawing_ != frame_) downsample(drawing_, frame_, supersample_);
 }
 
+void OffscreenCanvas::reloadFromFrame() {
+    if (drawing_ == frame_) return;
+    const int n = supersample_;
+    for (int y = 0; y < frame_->h; ++y) {
+        const uint32_t* in = row(frame_, y);
+        for (int dy = 0; dy < n; ++dy) {
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) +
+                                                    (y * n + dy) * drawing_->pitch);
+            for (int x = 0; x < frame_->w; ++x) std::fill_n(out + x * n, n, in[x]);
+        }
+    }
+}
+
 PixelFrame OffscreenCanvas::picture() const {
     SDL_Rect area;
     float scaleX = 1, scaleY = 1;

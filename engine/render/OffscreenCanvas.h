@@ -34,6 +34,10 @@ class OffscreenCanvas {
     // come after this.
     void resolve();
 
+    // Copies the frame back into the drawing surface, so that drawing after image effects lands on
+    // the processed picture; the next resolve() gives the same pixels where nothing new was drawn.
+    void reloadFromFrame();
+
     SDL_Surface* frame() const { return frame_; }
     // The letterboxed picture inside the frame, where image effects apply.
     PixelFrame picture() const;

@@ -1,0 +1,74 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/render/OffscreenCanvas.h"
+
+#include <SDL2/SDL_video.h>
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+class Runtime;
+
+struct WindowOptions {
+    int width = kLogicalWidth;
+    int height = kLogicalHeight;
+    bool resizable = true;
+    // Waits for the display's refresh on present; paced by a timer where the driver cannot.
+    bool vsync = true;
+    std::string title = "ragride";
+};
+
+// A desktop window that shows every frame the runtime draws, letterboxed at any size, and feeds
+// keys, mouse and touches into the runtime's input. F3 shows frame statistics. The frame loop stays
+// with the program:
+//
+//     engine::Window window(runtime);
+//     while (window.pollEvents()) runtime.frame(window.tick());
+//
+// One window per program; construct it on the main thread after the runtime.
+class Window {
+  public:
+    explicit Window(Runtime& runtime, WindowOptions options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False when no window could be opened (logged), once the user closed it, or once the runtime
+    // asked to quit.
+    bool isOpen() const;
+    // Handles every pending event; returns isOpen().
+    bool pollEvents();
+    // Real seconds since the previous call (the first call gives one display frame).
+    float tick();
+
+    bool statsShown() const { return statsShown_; }
+    void setStatsShown(bool shown);
+
+  private:
+    void handle(const SDL_Event& event);
+    void present(SDL_Surface* frame);
+    // Canvas point of a window position (in window coordinates, as mouse events give them).
+    Vec2 canvasPoint(float windowX, float windowY) const;
+    void updateStats(float seconds);
+
+    Runtime& runtime_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool open_ = false;
+    bool presentWaitsForDisplay_ = false;
+    float displayFrame_ = 1.0f / 60;
+    uint64_t lastTick_ = 0;
+    bool statsShown_ = false;
+    float statsClock_ = 0;
+    int statsFrames_ = 0;
+};
+
+} // namespace engine
