@@ -12,6 +12,7 @@
 #include "engine/io/SceneFile.h"
 #include "engine/prefs/Prefs.h"
 #include "game/host/DesktopHost.h"
+#include "game/ui/RunReport.h"
 
 namespace app {
 
@@ -79,8 +80,11 @@ int run(const Options& o) {
     long frames = o.frames;
     if (frames < 0)
         frames = rt.inputScript() ? long(rt.inputScript()->lastFrame()) + 60 : kDefaultHeadlessFrames;
+    // A dump owns standard output; otherwise each finished run is reported there.
+    game::RunReport report(std::cout);
     for (long f = 0; f < frames && !rt.quitRequested(); ++f) {
         rt.frame(kHeadlessFrameTime);
+        if (!o.dumpRequested) report.afterFrame(rt.scene());
         if (o.dumpRequested && o.dumpAt == f) printDump(rt, o);
     }
     if (o.dumpRequested) printDump(rt, o);
