@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "GameTestSupport.h"
+#include "engine/render/Camera.h"
 #include "game/scenery/Camera2DFollow.h"
 
 using gametest::GameTest;
@@ -11,7 +12,7 @@ class CameraFollow : public GameTest {
   protected:
     game::Camera2DFollow& start(const std::string& followerFields = "", bool cameraInsideTarget = false) {
         const std::string camera = R"({"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
-            "components": [{"type": "Camera2DFollow", "target": {"ref": "Car", "component": "Transform"})" +
+            "components": [{"type": "Camera"}, {"type": "Camera2DFollow", "target": {"ref": "Car", "component": "Transform"})" +
                                    followerFields + "}]}";
         load(R"({"name": "Scene", "children": [{"name": "Car", "position": [2, 1, 0], "children": [)" +
              (cameraInsideTarget ? camera : "") + "]}" + (cameraInsideTarget ? "" : "," + camera) + "]}");
@@ -34,6 +35,7 @@ TEST_F(CameraFollow, ZoomComesFromTheStoredSettingMirroredAround17) {
         if (c.stored) rt.prefs().setFloat("sliderCam", c.setting);
         auto& follow = start();
         EXPECT_FLOAT_EQ(follow._camZoom, c.zoom) << c.setting;
+        EXPECT_FLOAT_EQ(component<engine::Camera>("Camera").orthographicSize, c.zoom) << c.setting;
         rt.scene().remove(find("Scene"));
         rt.scene().remove(find("Camera"));
         frames(1);
@@ -45,6 +47,7 @@ TEST_F(CameraFollow, TheMenuCameraLeavesTheZoomSettingAlone) {
     rt.prefs().setFloat("sliderCam", 12.5f);
     auto& follow = start(R"(, "isMainMenu": true, "_camZoom": 5)");
     EXPECT_FLOAT_EQ(follow._camZoom, 5);
+    EXPECT_FLOAT_EQ(component<engine::Camera>("Camera").orthographicSize, 17);
 }
 
 TEST_F(CameraFollow, ACameraInsideItsTargetIsDetachedWhereItStands) {

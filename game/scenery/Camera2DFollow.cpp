@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Camera.h"
+
 namespace game {
 
 void Camera2DFollow::fields(engine::FieldList<Camera2DFollow>& f) {
@@ -73,8 +75,7 @@ void Camera2DFollow::onFrame() {
 }
 
 void Camera2DFollow::setCameraHalfHeight(float halfHeight) {
-    // Written to the camera once the engine's camera component exists.
-    (void)halfHeight;
+    if (auto* camera = get<engine::Camera>()) camera->orthographicSize = halfHeight;
 }
 
 } // namespace game
