@@ -24,11 +24,11 @@ struct Frame {
 } // namespace
 
 TEST(RenderImageEffects, VignetteDarkensEdgesMoreAsItCloses) {
-    std::vector<uint32_t> scratch;
+    VignetteFilter vignette;
     Frame previous;
     for (float intensity : {0.15f, 0.3f, 0.5f, 0.75f}) {
         Frame f;
-        applyVignette(f.view(), intensity, scratch);
+        vignette.apply(f.view(), intensity);
         int corner = red(f.at(0, 0)), edge = red(f.at(0, 90)), centre = red(f.at(160, 90));
         EXPECT_LE(corner, edge) << intensity;
         EXPECT_LT(edge, centre) << intensity;
@@ -47,9 +47,9 @@ TEST(RenderImageEffects, VignetteDarkensEdgesMoreAsItCloses) {
         previous = f;
     }
     Frame untouched, closed;
-    applyVignette(untouched.view(), 0, scratch);
+    vignette.apply(untouched.view(), 0);
     EXPECT_EQ(untouched.pixels, Frame().pixels);
-    applyVignette(closed.view(), 1, scratch);
+    vignette.apply(closed.view(), 1);
     for (uint32_t p : closed.pixels) ASSERT_EQ(p, 0xff000000u);
 }
 
@@ -58,8 +58,8 @@ TEST(RenderImageEffects, VignetteFringesRedAndBlueApartAtTheEdges) {
     Frame f(320, 180, 0xff000000);
     for (int y = 0; y < 180; ++y)
         f.pixels[size_t(y) * 320 + 8] = f.pixels[size_t(y) * 320 + 160] = 0xffffffff;
-    std::vector<uint32_t> scratch;
-    applyVignette(f.view(), 0.3f, scratch);
+    VignetteFilter vignette;
+    vignette.apply(f.view(), 0.3f);
     auto brightestColumn = [&](int from, int to, int shift) {
         int best = from;
         for (int x = from; x < to; ++x)
@@ -105,8 +105,8 @@ TEST(RenderImageEffects, EffectsWorkOnTheLetterboxedPicture) {
     Draw2D draw(canvas.renderer());
     draw.verticalGradient({0, 0, kLogicalWidth, kLogicalHeight}, colorHex(0xc8c8c8), colorHex(0xc8c8c8));
     canvas.resolve();
-    std::vector<uint32_t> scratch;
-    applyVignette(canvas.picture(), 0.3f, scratch);
+    VignetteFilter vignette;
+    vignette.apply(canvas.picture(), 0.3f);
     EXPECT_EQ(canvas.pixel(0, 10), 0xff0000ffu);    // bar
     EXPECT_EQ(canvas.pixel(0, 230), 0xff0000ffu);   // bar
     EXPECT_LT(red(canvas.pixel(0, 31)), 100);       // picture corner

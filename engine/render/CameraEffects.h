@@ -8,7 +8,7 @@ template <class T> class FieldList;
 // Image effects, on the camera's object. Enabled ones run on the camera's picture after the world
 // is drawn and before the overlays, in the order they sit on the object.
 
-// 0 leaves the picture as it is, 1 closes it to black (see applyVignette).
+// 0 leaves the picture as it is, 1 closes it to black (see VignetteFilter).
 class Vignette : public Component {
   public:
     float intensity = 0;

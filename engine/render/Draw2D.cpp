@@ -27,9 +27,16 @@ void removeRepeats(std::span<const glm::vec2> in, std::vector<glm::vec2>& out) {
     while (out.size() > 1 && glm::distance(out.front(), out.back()) <= 1e-3f) out.pop_back();
 }
 
-void fanIndices(size_t count, std::vector<int>& out) {
+// A fan from the centre rather than from a corner: the software renderer scans each triangle's
+// bounding box, and corner fans are long slivers whose boxes cover the whole shape.
+void centreFan(std::vector<glm::vec2>& outline, std::vector<int>& out) {
+    glm::vec2 centre(0);
+    for (glm::vec2 p : outline) centre += p;
+    centre /= float(outline.size());
+    int n = int(outline.size());
+    outline.push_back(centre);
     out.clear();
-    for (size_t i = 1; i + 1 < count; ++i) out.insert(out.end(), {0, int(i), int(i + 1)});
+    for (int i = 0; i < n; ++i) out.insert(out.end(), {n, i, (i + 1) % n});
 }
 
 // Rounds to the nearest output pixel. The quarter-pixel bias keeps the renderer's own truncation
@@ -59,7 +66,7 @@ void Draw2D::fillPolygon(std::span<const glm::vec2> outline, Color color) {
 void Draw2D::fillConvex(std::span<const glm::vec2> outline, Color color) {
     removeRepeats(outline, clean_);
     if (clean_.size() < 3) return;
-    fanIndices(clean_.size(), fan_);
+    centreFan(clean_, fan_);
     appendFilled(clean_, fan_, color);
     submit();
 }
@@ -102,7 +109,7 @@ void Draw2D::polyline(std::span<const glm::vec2> points, float width, Color colo
         outline::taperedStick(outline_, points[i], radius, points[(i + 1) % points.size()], radius);
         removeRepeats(outline_, clean_);
         if (clean_.size() < 3) continue;
-        fanIndices(clean_.size(), fan_);
+        centreFan(clean_, fan_);
         appendFilled(clean_, fan_, color);
     }
     submit();

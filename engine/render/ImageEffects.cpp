@@ -24,58 +24,57 @@ uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xffu; }
 
 } // namespace
 
-void applyVignette(PixelFrame frame, float intensity, std::vector<uint32_t>& scratch) {
-    intensity = std::clamp(intensity, 0.0f, 1.0f);
-    if (intensity <= 0 || frame.width <= 0 || frame.height <= 0) return;
+void VignetteFilter::prepare(int width, int height, float intensity) {
+    if (width == width_ && height == height_ && intensity == intensity_) return;
+    width_ = width, height_ = height, intensity_ = intensity;
     // The dark edge moves in from beyond the corners (0) to the centre (1); the overall strength
     // reaches full at 0.5, so small intensities stay a gentle frame. The fringe fades in quickly
     // rather than popping up at full size when the effect turns on.
     const float edge = (1 - intensity) * kOpenEdge;
     const float strength = std::min(1.0f, 2 * intensity);
     const float fringe = kFringe * std::min(1.0f, 5 * intensity);
-
-    // Both the darkening and the fringe depend only on the squared distance from the centre
-    // (0 there, 1 in the corners), so they are tabulated once per call instead of per pixel.
-    constexpr int kSteps = 4096;
-    std::array<uint16_t, kSteps + 1> keep; // brightness kept, 256 = all
-    std::array<float, kSteps + 1> spread;  // fringe shift as a fraction of the offset from the centre
-    for (int i = 0; i <= kSteps; ++i) {
-        float d = std::sqrt(float(i) / kSteps);
-        keep[i] = uint16_t(std::lround(256 * (1 - strength * smoothstep(edge - kBand, edge, d))));
-        spread[i] = fringe * d;
+    const float cx = float(width) * 0.5f, cy = float(height) * 0.5f;
+    taps_.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const float py = float(y) + 0.5f - cy;
+        for (int x = 0; x < width; ++x) {
+            const float px = float(x) + 0.5f - cx;
+            // 0 at the centre, 1 in the corners.
+            const float d = std::sqrt(0.5f * ((px / cx) * (px / cx) + (py / cy) * (py / cy)));
+            const float shift = fringe * d;
+            auto offset = [shift](float p) {
+                return int8_t(std::clamp(std::floor(0.5f + p * shift), -127.0f, 127.0f));
+            };
+            taps_[size_t(y) * size_t(width) + size_t(x)] = {
+                uint16_t(std::lround(256 * (1 - strength * smoothstep(edge - kBand, edge, d)))), offset(px),
+                offset(py)};
+        }
     }
-    const float cx = frame.width * 0.5f, cy = frame.height * 0.5f;
-    auto squared = [](float offset, float half) { return 0.5f * (offset / half) * (offset / half); };
+}
 
-    scratch.resize(size_t(frame.width) * size_t(frame.height));
-    for (int y = 0; y < frame.height; ++y)
-        std::copy_n(&frame.at(0, y), frame.width, scratch.begin() + long(y) * frame.width);
-    const int maxX = frame.width - 1, maxY = frame.height - 1;
-    auto sample = [&](float x, float y) {
-        return scratch[size_t(std::clamp(int(y), 0, maxY)) * size_t(frame.width) +
-                       size_t(std::clamp(int(x), 0, maxX))];
+void VignetteFilter::apply(PixelFrame frame, float intensity) {
+    intensity = std::clamp(intensity, 0.0f, 1.0f);
+    if (intensity <= 0 || frame.width <= 0 || frame.height <= 0) return;
+    prepare(frame.width, frame.height, intensity);
+    const int w = frame.width, h = frame.height;
+    source_.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) std::copy_n(&frame.at(0, y), w, source_.begin() + long(y) * w);
+    auto sample = [&](int x, int y) {
+        return source_[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
     };
     auto scale = [](uint32_t v, uint32_t k) { return (v * k + 128) >> 8; };
-
-    for (int y = 0; y < frame.height; ++y) {
-        const float py = float(y) + 0.5f - cy, rowTerm = squared(py, cy);
-        const uint32_t* here = scratch.data() + size_t(y) * size_t(frame.width);
-        for (int x = 0; x < frame.width; ++x) {
-            const float px = float(x) + 0.5f - cx;
-            int step = std::min(kSteps, int((squared(px, cx) + rowTerm) * kSteps + 0.5f));
-            uint32_t k = keep[step];
-            float f = spread[step];
-            uint32_t r, b;
-            if (std::fabs(px * f) < 0.5f && std::fabs(py * f) < 0.5f) {
-                if (k == 256) continue; // untouched near the centre
-                r = channel(here[x], 16), b = channel(here[x], 0);
-            } else {
-                // Red comes from a little farther out, blue from a little farther in.
-                r = channel(sample(float(x) + 0.5f + px * f, float(y) + 0.5f + py * f), 16);
-                b = channel(sample(float(x) + 0.5f - px * f, float(y) + 0.5f - py * f), 0);
-            }
-            uint32_t g = channel(here[x], 8);
-            frame.at(x, y) = (here[x] & 0xff000000u) | scale(r, k) << 16 | scale(g, k) << 8 | scale(b, k);
+    for (int y = 0; y < h; ++y) {
+        const Tap* taps = &taps_[size_t(y) * size_t(w)];
+        const uint32_t* here = &source_[size_t(y) * size_t(w)];
+        uint32_t* out = &frame.at(0, y);
+        for (int x = 0; x < w; ++x) {
+            const Tap t = taps[x];
+            if (t.keep == 256 && t.dx == 0 && t.dy == 0) continue;
+            uint32_t k = t.keep;
+            uint32_t r = channel(t.dx || t.dy ? sample(x + t.dx, y + t.dy) : here[x], 16);
+            uint32_t b = channel(t.dx || t.dy ? sample(x - t.dx, y - t.dy) : here[x], 0);
+            out[x] = (here[x] & 0xff000000u) | scale(r, k) << 16 | scale(channel(here[x], 8), k) << 8 |
+                     scale(b, k);
         }
     }
 }

@@ -14,8 +14,24 @@ struct PixelFrame {
 
 // Darkens toward the edges: 0 leaves the frame untouched, 1 closes it to black. Red is sampled a
 // little outward and blue a little inward, more so toward the edges (a slight colour fringe).
-// `scratch` is reused between calls to avoid an allocation per frame.
-void applyVignette(PixelFrame frame, float intensity, std::vector<uint32_t>& scratch);
+// Keeps what it worked out for the last size and intensity, since those rarely change between
+// frames.
+class VignetteFilter {
+  public:
+    void apply(PixelFrame frame, float intensity);
+
+  private:
+    struct Tap {
+        uint16_t keep; // brightness kept, 256 = all
+        int8_t dx, dy; // where red comes from; blue comes from the opposite side
+    };
+    void prepare(int width, int height, float intensity);
+
+    std::vector<Tap> taps_;
+    int width_ = 0, height_ = 0;
+    float intensity_ = -1;
+    std::vector<uint32_t> source_;
+};
 
 // Replaces colour by luminance shifted by `rampOffset` (in units of full brightness): 0 is plain
 // grayscale, -1 black, positive values lighten.

@@ -90,11 +90,13 @@ void OffscreenCanvas::reloadFromFrame() {
     const int n = supersample_;
     for (int y = 0; y < frame_->h; ++y) {
         const uint32_t* in = row(frame_, y);
-        for (int dy = 0; dy < n; ++dy) {
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) +
-                                                    (y * n + dy) * drawing_->pitch);
-            for (int x = 0; x < frame_->w; ++x) std::fill_n(out + x * n, n, in[x]);
-        }
+        auto* first =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) + y * n * drawing_->pitch);
+        for (int x = 0; x < frame_->w; ++x) std::fill_n(first + x * n, n, in[x]);
+        for (int dy = 1; dy < n; ++dy)
+            std::copy_n(
+                first, drawing_->w,
+                reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(first) + dy * drawing_->pitch));
     }
 }
 

@@ -52,7 +52,8 @@ void ParticleEmitter::onStart() {
         Vec2 at = transform().position2();
         uint32_t bits[2];
         std::memcpy(bits, &at, sizeof bits);
-        state_ = uint32_t(std::hash<std::string>{}(object().path())) ^ (bits[0] * 0x85ebca6bu) ^ (bits[1] * 0xc2b2ae35u);
+        state_ = uint32_t(std::hash<std::string>{}(object().path())) ^ (bits[0] * 0x85ebca6bu) ^
+                 (bits[1] * 0xc2b2ae35u);
     }
     if (state_ == 0) state_ = 1;
     if (emit) emitNow(burst);

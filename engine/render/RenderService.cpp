@@ -60,17 +60,29 @@ void RenderService::drawScene(Scene& scene) {
     RenderContext context{draw_, text_, textures_, camera ? camera->view() : CameraView{}};
     for (Renderer* r : renderers) r->draw(context);
 
-    if (applyCameraEffects(camera)) canvas_.reloadFromFrame();
-    drawOverlays(scene, context);
+    bool processed = applyCameraEffects(camera);
+    std::vector<ScreenOverlay*> overlays = activeOverlays(scene);
+    if (overlays.empty() && stats_.empty()) {
+        if (!processed) canvas_.resolve();
+        return;
+    }
+    // Overlays go on the processed picture, drawn at full resolution like the world.
+    if (processed) canvas_.reloadFromFrame();
+    for (ScreenOverlay* o : overlays) o->drawOverlay(context);
     if (!stats_.empty()) text_.draw(stats_, kStatsTextSize, kStatsColor, {kLogicalWidth - 8.0f, 6}, {1, 0});
     canvas_.resolve();
 }
 
 void RenderService::drawBackground(Scene&, const Camera* camera) {
     SDL_Renderer* r = canvas_.renderer();
-    // Letterbox bars, and the whole picture when there is no camera to say otherwise.
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    PixelFrame picture = canvas_.picture();
+    bool letterboxed = picture.width != canvas_.width() || picture.height != canvas_.height();
+    // Letterbox bars, and the whole picture when there is no camera to say otherwise; the
+    // background covers the rest.
+    if (letterboxed || !camera) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     if (!camera) return;
     Color top = withAlpha(camera->backgroundColor, 1);
     Color bottom = camera->horizonColor.a > 0
@@ -90,21 +102,21 @@ bool RenderService::applyCameraEffects(const Camera* camera) {
         if (!resolved) canvas_.resolve();
         resolved = true;
         if (vignette)
-            applyVignette(canvas_.picture(), vignette->intensity, effectScratch_);
+            vignette_.apply(canvas_.picture(), vignette->intensity);
         else
             applyGrayscale(canvas_.picture(), grayscale->rampOffset);
     }
     return resolved;
 }
 
-void RenderService::drawOverlays(Scene& scene, RenderContext& context) {
+std::vector<ScreenOverlay*> RenderService::activeOverlays(Scene& scene) {
     std::vector<ScreenOverlay*> overlays;
     for (ScreenOverlay* o : scene.findAll<ScreenOverlay>())
         if (auto* c = dynamic_cast<Component*>(o); c && c->enabled()) overlays.push_back(o);
     std::stable_sort(overlays.begin(), overlays.end(), [](const ScreenOverlay* a, const ScreenOverlay* b) {
         return a->overlayOrder() < b->overlayOrder();
     });
-    for (ScreenOverlay* o : overlays) o->drawOverlay(context);
+    return overlays;
 }
 
 } // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 class Scene;
 class Camera;
-struct RenderContext;
+class ScreenOverlay;
 
 // The program's drawing: one offscreen software canvas for the whole run, with its text and texture
 // caches. A scene is drawn into it on demand (drawScene) or, once attached to the runtime, in each
@@ -48,14 +48,14 @@ class RenderService : public Service {
     void onDrawSlot(Scene& scene);
     void drawBackground(Scene& scene, const Camera* camera);
     bool applyCameraEffects(const Camera* camera);
-    void drawOverlays(Scene& scene, RenderContext& context);
+    static std::vector<ScreenOverlay*> activeOverlays(Scene& scene);
 
     Runtime& runtime_;
     OffscreenCanvas canvas_;
     Draw2D draw_;
     TextCache text_;
     TextureLibrary textures_;
-    std::vector<uint32_t> effectScratch_;
+    VignetteFilter vignette_;
     std::string stats_;
     std::function<void(SDL_Surface*)> presenter_;
     uint64_t screenshotFrame_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/ShapeOutline.h"
+#include "engine/render/Triangulate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +54,13 @@ void SpriteRenderer::draw(RenderContext& context) {
     if (color.a <= 0) return;
     const glm::mat4 m = transform().worldMatrix();
     if (shape == SpriteShape::Polygon) {
+        if (points != triangulatedPoints_) {
+            triangulatedPoints_ = points;
+            triangles_ = triangulate(points);
+        }
         outline_.clear();
         for (Vec2 p : points) outline_.push_back(context.toScreen(m, p + offset));
-        context.draw.fillPolygon(outline_, color);
+        context.draw.mesh({.positions = outline_, .triangles = triangles_, .tint = color});
         return;
     }
     // Outlines are made at screen size, so arcs get as many points as they need there, then

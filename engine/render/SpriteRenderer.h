@@ -37,6 +37,9 @@ class SpriteRenderer : public Renderer {
 
   private:
     std::vector<Vec2> outline_;
+    // The polygon's triangles stay valid through any transform, so they are made once per outline.
+    std::vector<Vec2> triangulatedPoints_;
+    std::vector<int> triangles_;
 };
 
 } // namespace engine

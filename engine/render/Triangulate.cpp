@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 
+// Above this many points, searching all ears for the most compact one each time costs too much.
+constexpr size_t kCompactEarLimit = 256;
+
 float cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
@@ -72,11 +75,25 @@ std::vector<int> triangulate(std::span<const glm::vec2> outline) {
             ++at;
     }
 
+    // Small outlines clip their most compact ear first: the software renderer scans every
+    // triangle's bounding box, so slivers across the whole shape cost far more than their area.
+    auto boxArea = [&](size_t at) {
+        size_t n = ring.size();
+        glm::vec2 a = outline[ring[(at + n - 1) % n]], b = outline[ring[at]], c = outline[ring[(at + 1) % n]];
+        glm::vec2 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
+        return (hi.x - lo.x) * (hi.y - lo.y);
+    };
     size_t at = 0;
     size_t sinceLastClip = 0;
     while (ring.size() > 3) {
         size_t n = ring.size();
         at %= n;
+        if (n <= kCompactEarLimit) {
+            size_t best = n;
+            for (size_t k = 0; k < n; ++k)
+                if (!isStraight(k) && isEar(k) && (best == n || boxArea(k) < boxArea(best))) best = k;
+            if (best < n) at = best;
+        }
         if (isStraight(at)) {
             ring.erase(ring.begin() + long(at));
             sinceLastClip = 0;
