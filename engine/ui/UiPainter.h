@@ -1,0 +1,21 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Where the UI draws, in logical screen pixels (origin top-left, y down). The SDL one draws with the
+// render module; tests record the calls.
+class UiPainter {
+  public:
+    virtual ~UiPainter() = default;
+    // A simple polygon, either winding, convex or not.
+    virtual void fillPolygon(const std::vector<Vec2>& outline, Color color) = 0;
+    virtual float textWidth(std::string_view text, int pixelSize) = 0;
+    virtual float lineHeight(int pixelSize) = 0;
+    virtual void drawText(std::string_view text, int pixelSize, Color color, Vec2 topLeft) = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "RenderPixels.h"
+#include "UiTestSupport.h"
+#include "engine/ui/SdlUiPainter.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+using namespace render_test;
+using uitest::UiScene;
+
+namespace {
+
+// A red button over three rows of text, one per language, on a black 960 x 540 frame.
+const char* kScreen = R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
+  {"name": "Play", "components": [{"type": "UiRect", "anchoredPosition": [0, 300], "sizeDelta": [400, 120]},
+                                  {"type": "Image", "color": "#ff0000"}, {"type": "Button"}]},
+  {"name": "En", "components": [{"type": "UiRect", "sizeDelta": [1200, 100]},
+                                {"type": "Text", "text": "Play again", "fontSize": 60, "color": "#00ff00"}]},
+  {"name": "Ru", "components": [{"type": "UiRect", "anchoredPosition": [0, -150], "sizeDelta": [1200, 100]},
+                                {"type": "Text", "text": "Играть снова", "fontSize": 60, "color": "#00ff00"}]},
+  {"name": "Zh", "components": [{"type": "UiRect", "anchoredPosition": [0, -300], "sizeDelta": [1200, 100]},
+                                {"type": "Text", "text": "再玩一次", "fontSize": 60, "color": "#00ff00"}]}]})";
+
+struct Frame {
+    OffscreenCanvas canvas;
+    void draw(UiScene& ui) {
+        clear(canvas, colorHex(0x000000));
+        {
+            SdlUiPainter painter(canvas.renderer());
+            ui.rt.scene().system<UiSystem>().paint(painter);
+        }
+        canvas.resolve();
+    }
+    // Covered area of one channel inside a screen rect (x, y, w, h).
+    double ink(glm::vec4 r, int shift) const {
+        double sum = 0;
+        for (int y = int(r.y); y < int(r.y + r.w); ++y)
+            for (int x = int(r.x); x < int(r.x + r.z); ++x)
+                sum += ((canvas.pixel(x, y) >> shift) & 0xff) / 255.0;
+        return sum;
+    }
+};
+
+TEST(UiPixels, ButtonAndTextsInThreeLanguagesLandInTheirRects) {
+    UiScene ui(kScreen);
+    ui.frame();
+    Frame f;
+    f.draw(ui);
+    glm::vec4 play = ui.get<UiRect>("Play").screenRect();
+    EXPECT_NEAR(f.ink(play, 16), 200.0 * 60, 200.0) << "the button is filled red";
+
+    double total = f.ink({0, 0, 960, 540}, 8);
+    double rows = 0;
+    for (const char* row : {"En", "Ru", "Zh"}) {
+        double lit = f.ink(ui.get<UiRect>(row).screenRect(), 8);
+        EXPECT_GT(lit, 150) << row << " has glyphs";
+        rows += lit;
+    }
+    EXPECT_NEAR(rows, total, 1.0) << "no text outside its rect";
+
+    ui.down(ui.centreOf("Play"));
+    f.draw(ui);
+    double pressed = f.ink({0, 0, 960, 540}, 16);
+    EXPECT_LT(pressed, 200.0 * 60 * 0.94 * 0.94 * 0.75) << "pressed: smaller and darker";
+}
+
+} // namespace
