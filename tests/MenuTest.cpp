@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameTestSupport.h"
 #include "engine/core/Engine.h"
-#include "game/GameTypes.h"
 #include "game/core/GameController.h"
 #include "game/core/IGameManager.h"
 #include "game/ui/MainMenu.h"
@@ -10,12 +10,7 @@ using namespace engine;
 
 namespace {
 
-// Stands in for a text widget: anything with a string field "text" is one.
-class TestLabel : public Component {
-  public:
-    std::string text;
-    static void fields(FieldList<TestLabel>& f) { f.add("text", &TestLabel::text); }
-};
+using gametest::TestLabel;
 
 // Notes, at the moment of each call, what the game had already done.
 class OrderHost : public RecordingHost {
@@ -52,8 +47,7 @@ const char* kMatch = R"({
 class Menus : public ::testing::Test {
   protected:
     void SetUp() override {
-        game::registerGameTypes();
-        Registry::global().add<TestLabel>("TestLabel");
+        gametest::registerTypes();
         auto h = std::make_unique<OrderHost>();
         host = h.get();
         host->prefs = &rt.prefs();

@@ -1,0 +1,91 @@
+#include "GameTestSupport.h"
+#include "engine/ui/Text.h"
+#include "game/ui/MainMenu.h"
+
+namespace {
+
+engine::RuntimeConfig menuWithStandInMatch() {
+    engine::RuntimeConfig c;
+    // A bare match, so that what the menu stored is not rewritten by a level loader.
+    c.scenes[2] = "../tests/fixtures/menus/scenes/match.json";
+    return c;
+}
+
+// The shipped main menu, driven as a player would: by clicking its buttons.
+class MenuScene : public ::testing::Test {
+  protected:
+    MenuScene() {
+        gametest::registerTypes();
+        auto recording = std::make_unique<engine::RecordingHost>();
+        host = recording.get();
+        rt.setHost(std::move(recording));
+    }
+    engine::Runtime rt{menuWithStandInMatch()};
+    engine::RecordingHost* host = nullptr;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt.frame(1.0f / 60);
+    }
+    engine::Object& find(const std::string& name) { return *rt.scene().findObject(name); }
+    void openMenu() {
+        ASSERT_TRUE(rt.loadSceneNow(1));
+        frames(1);
+    }
+    void click(const std::string& button) {
+        rt.input().requestClick(button);
+        frames(1);
+    }
+    std::string scoreLine() { return find("Score").get<engine::Text>()->text; }
+};
+
+TEST_F(MenuScene, EachLevelCardStartsItsLevel) {
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        openMenu();
+        host->calls.clear();
+        click("Menu/Canvas/Levels/Level" + std::to_string(level + 1));
+        EXPECT_EQ(host->count("ShowSelectLevel"), 1);
+        EXPECT_EQ(rt.prefs().getInt("curLevel"), level);
+        EXPECT_EQ(rt.sceneIndex(), 2);
+    }
+}
+
+TEST_F(MenuScene, ScoreLineAndTheRewardedVideo) {
+    rt.prefs().setInt("totalScore", 1500);
+    host->replies["CoinVideoMenu"] = {{"MainMenu", "CoinVideoMenu_CallBack", ""}};
+    openMenu();
+    EXPECT_EQ(scoreLine(), "Score: 1500");
+    click("Video");
+    EXPECT_EQ(host->count("CoinVideoMenu"), 1);
+    frames(1);
+    EXPECT_EQ(rt.prefs().getInt("totalScore"), 2000);
+    EXPECT_EQ(scoreLine(), "Score: 2000");
+}
+
+TEST_F(MenuScene, WipingTheSaveAsksFirstThenOpensTheMenuAfresh) {
+    rt.prefs().setInt("totalScore", 1500);
+    rt.prefs().setInt("level2", 1);
+    openMenu();
+    engine::Object& confirm = *find("Menu").findChild("Canvas/ConfirmWipe");
+    click("WipeSave");
+    ASSERT_TRUE(confirm.activeSelf());
+    click("Cancel");
+    EXPECT_FALSE(confirm.activeSelf());
+    EXPECT_EQ(rt.prefs().getInt("totalScore"), 1500);
+
+    click("WipeSave");
+    click("Wipe");
+    EXPECT_FALSE(rt.prefs().hasKey("totalScore"));
+    EXPECT_FALSE(rt.prefs().hasKey("level2"));
+    frames(1);
+    EXPECT_EQ(rt.sceneIndex(), 1);
+    EXPECT_EQ(scoreLine(), "Score: 0");
+}
+
+TEST_F(MenuScene, QuitEndsTheProgram) {
+    openMenu();
+    click("Quit");
+    EXPECT_TRUE(rt.quitRequested());
+}
+
+} // namespace
