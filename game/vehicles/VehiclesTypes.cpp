@@ -1,8 +1,16 @@
 #include "engine/core/Registry.h"
+#include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/Nitro.h"
+#include "game/vehicles/carController.h"
 
 namespace game {
 
 // Registers this subsystem's component types with engine::Registry::global().
-void registerVehiclesTypes() {}
+void registerVehiclesTypes() {
+    auto& r = engine::Registry::global();
+    r.add<carController>("carController");
+    r.add<ChassisConnect>("ChassisConnect");
+    r.add<Nitro>("Nitro");
+}
 
 } // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace game {
+
+// Reports whether its part touches the ground. A flag, not a count: the end of any one ground contact
+// clears it.
+class ChassisConnect : public engine::Component {
+  public:
+    bool _onGround = false;
+
+    static void fields(engine::FieldList<ChassisConnect>& f);
+
+    void onContactBegin(const engine::Contact2D& contact) override;
+    void onContactEnd(const engine::Contact2D& contact) override;
+};
+
+} // namespace game
