@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -77,6 +78,17 @@ TEST(UiAnimator, StateErrorsNameTheField) {
     } catch (const LoadError& e) {
         EXPECT_EQ(std::string(e.what()).substr(0, 36), "ui.json: A: Animator.states[0].alpah");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(UiAnimator, FadesAWorldSpriteToo) {
+    UiScene ui(R"({"name": "Coin", "components": [{"type": "SpriteRenderer"},
+      {"type": "Animator", "states": [{"name": "fade", "loop": false, "alpha": {"keys": [[0, 1], [0.5, 0]]}}]}]})");
+    ui.frame(40);
+    EXPECT_NEAR(ui.root().get<SpriteRenderer>()->color.a, 0, 1e-4f);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "RenderPixels.h"
 #include "UiTestSupport.h"
-#include "engine/ui/SdlUiPainter.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/UiRect.h"
 
 using namespace engine;
 using namespace render_test;
@@ -22,22 +22,18 @@ const char* kScreen = R"({"name": "UI", "components": [{"type": "Canvas"}], "chi
   {"name": "Zh", "components": [{"type": "UiRect", "anchoredPosition": [0, -300], "sizeDelta": [1200, 100]},
                                 {"type": "Text", "text": "再玩一次", "fontSize": 60, "color": "#00ff00"}]}]})";
 
+// Draws frames through the render module's overlay pass, as the window shows them.
 struct Frame {
-    OffscreenCanvas canvas;
-    void draw(UiScene& ui) {
-        clear(canvas, colorHex(0x000000));
-        {
-            SdlUiPainter painter(canvas.renderer());
-            ui.rt.scene().system<UiSystem>().paint(painter);
-        }
-        canvas.resolve();
-    }
+    explicit Frame(UiScene& ui) : ui(ui), render(RenderService::of(ui.rt)) {}
+    UiScene& ui;
+    RenderService& render;
+    void draw() { render.drawScene(ui.rt.scene()); }
     // Covered area of one channel inside a screen rect (x, y, w, h).
     double ink(glm::vec4 r, int shift) const {
         double sum = 0;
         for (int y = int(r.y); y < int(r.y + r.w); ++y)
             for (int x = int(r.x); x < int(r.x + r.z); ++x)
-                sum += ((canvas.pixel(x, y) >> shift) & 0xff) / 255.0;
+                sum += ((render.canvas().pixel(x, y) >> shift) & 0xff) / 255.0;
         return sum;
     }
 };
@@ -45,8 +41,8 @@ struct Frame {
 TEST(UiPixels, ButtonAndTextsInThreeLanguagesLandInTheirRects) {
     UiScene ui(kScreen);
     ui.frame();
-    Frame f;
-    f.draw(ui);
+    Frame f(ui);
+    f.draw();
     glm::vec4 play = ui.get<UiRect>("Play").screenRect();
     EXPECT_NEAR(f.ink(play, 16), 200.0 * 60, 200.0) << "the button is filled red";
 
@@ -60,7 +56,7 @@ TEST(UiPixels, ButtonAndTextsInThreeLanguagesLandInTheirRects) {
     EXPECT_NEAR(rows, total, 1.0) << "no text outside its rect";
 
     ui.down(ui.centreOf("Play"));
-    f.draw(ui);
+    f.draw();
     double pressed = f.ink({0, 0, 960, 540}, 16);
     EXPECT_LT(pressed, 200.0 * 60 * 0.94 * 0.94 * 0.75) << "pressed: smaller and darker";
 }

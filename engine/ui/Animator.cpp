@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -128,6 +129,7 @@ void Animator::apply(const AnimatorState& s, float t) {
         float a = s.alpha.evaluate(t);
         if (Image* image = get<Image>()) image->color.a = a;
         if (Text* text = get<Text>()) text->color.a = a;
+        if (SpriteRenderer* sprite = get<SpriteRenderer>()) sprite->color.a = a;
     }
 }
 

@@ -11,8 +11,8 @@ namespace engine {
 template <class T> class FieldList;
 
 // One named state: curves over its own time (seconds) for the object's local x, y, z rotation
-// (degrees), scale (uniform, or per axis) and alpha (its Image and Text). Empty curves leave their
-// property alone. A looping state repeats every `length` seconds (the last key's time when 0).
+// (degrees), scale (uniform, or per axis) and alpha (its Image, Text and SpriteRenderer). Empty curves leave
+// their property alone. A looping state repeats every `length` seconds (the last key's time when 0).
 struct AnimatorState {
     std::string name;
     bool loop = true;

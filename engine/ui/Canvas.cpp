@@ -4,6 +4,8 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/SdlUiPainter.h"
+#include "engine/ui/UiFontMetrics.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -13,6 +15,11 @@ void Canvas::fields(FieldList<Canvas>& f) {
 }
 
 void Canvas::onCreate() { scene().system<UiSystem>(); }
+
+void Canvas::drawOverlay(RenderContext& context) {
+    SdlUiPainter painter(context.draw, context.text, UiFontMetrics::of(runtime()));
+    scene().system<UiSystem>().paint(*this, painter);
+}
 
 CanvasMetrics Canvas::metrics(Vec2 screenSize) const {
     CanvasMetrics m;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -20,8 +21,9 @@ struct CanvasMetrics {
 // Root of a screen UI: everything below it is laid out in its rect, which is always the whole screen.
 // The reference resolution fits inside the screen (the smaller of the two ratios), so on a 16:9
 // screen the canvas is exactly the reference size and on any other one the extra room goes to the
-// longer side, where edge-anchored rects follow the edges.
-class Canvas : public Component {
+// longer side, where edge-anchored rects follow the edges. Canvases draw over the world's picture
+// (after its image effects) in sorting order.
+class Canvas : public Component, public ScreenOverlay {
   public:
     Vec2 referenceResolution{1920, 1080};
     // Higher draws later and so receives the pointer first.
@@ -31,6 +33,9 @@ class Canvas : public Component {
     void onCreate() override;
 
     CanvasMetrics metrics(Vec2 screenSize) const;
+
+    int overlayOrder() const override { return sortingOrder; }
+    void drawOverlay(RenderContext& context) override;
 };
 
 } // namespace engine

@@ -12,7 +12,6 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPaint.h"
-#include "engine/ui/UiPainterService.h"
 
 namespace engine {
 
@@ -45,19 +44,27 @@ bool hitsPointer(const UiElement& e, Vec2 canvasPoint) {
 UiSystem::UiSystem(Scene& scene)
     : SceneSystem(scene), screenSize_(float(kLogicalWidth), float(kLogicalHeight)) {}
 
-std::vector<UiElement> UiSystem::elements() {
-    std::vector<Canvas*> canvases;
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
     for (Canvas* c : scene().findAll<Canvas>())
-        if (c->isActiveAndEnabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+std::vector<UiElement> UiSystem::elements(Canvas& canvas) const {
     std::vector<UiElement> out;
-    for (Canvas* c : canvases) {
-        CanvasMetrics m = c->metrics(screenSize_);
-        UiPlacement root;
-        root.size = m.size;
-        collect(c->object(), *c, root, true, out);
-    }
+    UiPlacement root;
+    root.size = canvas.metrics(screenSize_).size;
+    collect(canvas.object(), canvas, root, true, out);
+    return out;
+}
+
+std::vector<UiElement> UiSystem::elements() const {
+    std::vector<UiElement> out;
+    for (Canvas* c : canvases())
+        for (UiElement& e : elements(*c)) out.push_back(e);
     return out;
 }
 
@@ -197,14 +204,13 @@ void UiSystem::runScriptedClicks() {
     }
 }
 
-void UiSystem::draw() {
-    if (auto* service = scene().runtime().service<UiPainterService>(); service && service->painter)
-        paint(*service->painter);
+void UiSystem::paint(UiPainter& painter) {
+    for (Canvas* c : canvases()) paint(*c, painter);
 }
 
-void UiSystem::paint(UiPainter& painter) {
-    for (const UiElement& e : elements()) {
-        CanvasMetrics m = e.canvas->metrics(screenSize_);
+void UiSystem::paint(Canvas& canvas, UiPainter& painter) {
+    CanvasMetrics m = canvas.metrics(screenSize_);
+    for (const UiElement& e : elements(canvas)) {
         for (auto& c : e.object->components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (auto* image = dynamic_cast<Image*>(c.get()))

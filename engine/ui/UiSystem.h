@@ -23,8 +23,8 @@ struct UiElement {
 };
 
 // The scene's screen UI: each frame (after the components' onFrame) it lays the canvases out, sends
-// pointer events from the touches and the mouse, carries out scripted clicks, and draws the canvases
-// after the world. Created by the first canvas or control of a scene.
+// pointer events from the touches and the mouse, and carries out scripted clicks. Canvases draw
+// through it. Created by the first canvas or control of a scene.
 class UiSystem : public SceneSystem {
   public:
     explicit UiSystem(Scene& scene);
@@ -34,13 +34,17 @@ class UiSystem : public SceneSystem {
     void setScreenSize(Vec2 size) { screenSize_ = size; }
 
     void lateFrame() override;
-    // Paints with the run's UiPainterService when there is one.
-    void draw() override;
+    // Every canvas in turn, as the render module's overlay pass draws them.
     void paint(UiPainter& painter);
+    void paint(Canvas& canvas, UiPainter& painter);
 
-    // Every active object under an enabled canvas, canvases by sorting order (then creation order),
-    // objects depth-first: the drawing order, back to front.
-    std::vector<UiElement> elements();
+    // Enabled canvases by sorting order, ties in creation order.
+    std::vector<Canvas*> canvases() const;
+    // The active objects of a canvas, depth-first (the drawing order, back to front), without
+    // those of canvases nested in it, which are drawn in their own turn.
+    std::vector<UiElement> elements(Canvas& canvas) const;
+    // The same over all canvases.
+    std::vector<UiElement> elements() const;
     // The object whose pointer handlers take a press at this screen point: the topmost raycast
     // target under it, or its nearest ancestor with handlers. Null over nothing or over a target with
     // no handler above it (which still blocks what lies beneath).

@@ -1,0 +1,61 @@
+#include "engine/ui/UiFontMetrics.h"
+
+#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/TextCache.h"
+
+namespace engine {
+
+UiFontMetrics& UiFontMetrics::of(Runtime& runtime) {
+    if (auto* m = runtime.service<UiFontMetrics>()) return *m;
+    return runtime.setService(std::make_unique<UiFontMetrics>(TextCache::kDefaultFont));
+}
+
+UiFontMetrics::UiFontMetrics(std::string fontPath) : fontPath_(std::move(fontPath)) {
+    started_ = TTF_Init() == 0; // reference counted; the text cache reports a failure to start
+}
+
+UiFontMetrics::~UiFontMetrics() {
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (started_) TTF_Quit();
+}
+
+TTF_Font* UiFontMetrics::font(SDL_Renderer* renderer, int pixelSize, float& scale) {
+    float scaleX = 1, scaleY = 1;
+    if (renderer) SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    scale = scaleY > 0 ? scaleY : 1;
+    if (!started_ || failed_ || pixelSize <= 0) return nullptr;
+    int rasterSize = std::max(1, int(std::lround(float(pixelSize) * scale)));
+    if (auto it = fonts_.find(rasterSize); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(fontPath_.c_str(), rasterSize, 0);
+    if (!f) {
+        logError("UI text cannot be measured: cannot open font ", fontPath_, " (", TTF_GetError(),
+                 "); install fonts-wqy-microhei");
+        failed_ = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_.emplace(rasterSize, f);
+    return f;
+}
+
+float UiFontMetrics::width(SDL_Renderer* renderer, std::string_view text, int pixelSize) {
+    float scale = 1;
+    TTF_Font* f = font(renderer, pixelSize, scale);
+    int w = 0, h = 0;
+    if (!f || text.empty() || TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return 0;
+    return float(w) / scale;
+}
+
+float UiFontMetrics::lineHeight(SDL_Renderer* renderer, int pixelSize) {
+    float scale = 1;
+    TTF_Font* f = font(renderer, pixelSize, scale);
+    return f ? float(TTF_FontLineSkip(f)) / scale : float(pixelSize);
+}
+
+} // namespace engine

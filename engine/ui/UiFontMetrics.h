@@ -1,0 +1,36 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Runtime.h"
+
+struct SDL_Renderer;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Text sizes as the render module's TextCache draws them (same font, same raster size for the
+// renderer's output scale), measured without rasterising, so wrapping can try many lines cheaply.
+// One for the run, since fonts are slow to open.
+class UiFontMetrics : public Service {
+  public:
+    static UiFontMetrics& of(Runtime& runtime);
+    explicit UiFontMetrics(std::string fontPath);
+    ~UiFontMetrics() override;
+    UiFontMetrics(const UiFontMetrics&) = delete;
+    UiFontMetrics& operator=(const UiFontMetrics&) = delete;
+
+    // In the renderer's logical units; 0 (or the pixel size for lines) when the font is missing.
+    float width(SDL_Renderer* renderer, std::string_view text, int pixelSize);
+    float lineHeight(SDL_Renderer* renderer, int pixelSize);
+
+  private:
+    TTF_Font* font(SDL_Renderer* renderer, int pixelSize, float& scale);
+    std::string fontPath_;
+    std::map<int, TTF_Font*> fonts_;
+    bool started_ = false;
+    bool failed_ = false;
+};
+
+} // namespace engine
