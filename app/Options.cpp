@@ -18,7 +18,6 @@ usage: ragride [options]
   --frames N            headless: stop after N frames
   --input FILE          drive the buttons, keys and touches from a scripted input file
                         (see docs/scripted-input.md)
-  --record FILE         write this run's input to FILE in the same format
   --save-dir DIR        keep the settings store in DIR instead of $XDG_DATA_HOME/ragride
   --lang RU|EN          language of the texts
   --screenshot FILE     save a PNG of frame --at-frame N (also headless)
@@ -63,8 +62,6 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
             err = need(o.scene);
         else if (a == "--input")
             err = need(o.input);
-        else if (a == "--record")
-            err = need(o.record);
         else if (a == "--save-dir")
             err = need(o.saveDir);
         else if (a == "--screenshot")

@@ -9,12 +9,11 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool help = false;
-    std::string scene;  // index or file; empty = scene 0
-    int level = -1;     // stored as "curLevel" before the first scene
-    int vehicle = -1;   // stored as "curPlayer"
-    long frames = -1;   // headless: frames to run (-1: until the input script ends or quit)
-    std::string input;  // scripted input file
-    std::string record; // where to write the input of this run
+    std::string scene; // index or file; empty = scene 0
+    int level = -1;    // stored as "curLevel" before the first scene
+    int vehicle = -1;  // stored as "curPlayer"
+    long frames = -1;  // headless: frames to run (-1: until the input script ends or quit)
+    std::string input; // scripted input file
     std::string saveDir;
     std::string lang;
     std::string screenshot;

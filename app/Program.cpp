@@ -11,6 +11,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/io/SceneFile.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Window.h"
 #include "game/host/DesktopHost.h"
 #include "game/ui/RunReport.h"
 
@@ -77,15 +79,30 @@ int run(const Options& o) {
     }
     if (!loadFirstScene(rt, sceneArgument(o, rt))) return 1;
 
-    long frames = o.frames;
-    if (frames < 0)
-        frames = rt.inputScript() ? long(rt.inputScript()->lastFrame()) + 60 : kDefaultHeadlessFrames;
+    if (!o.screenshot.empty())
+        engine::RenderService::of(rt).screenshotAt(uint64_t(o.screenshotFrame), o.screenshot);
     // A dump owns standard output; otherwise each finished run is reported there.
     game::RunReport report(std::cout);
-    for (long f = 0; f < frames && !rt.quitRequested(); ++f) {
-        rt.frame(kHeadlessFrameTime);
+    auto afterFrame = [&](long f) {
         if (!o.dumpRequested) report.afterFrame(rt.scene());
         if (o.dumpRequested && o.dumpAt == f) printDump(rt, o);
+    };
+
+    if (o.headless) {
+        long frames = o.frames;
+        if (frames < 0)
+            frames = rt.inputScript() ? long(rt.inputScript()->lastFrame()) + 60 : kDefaultHeadlessFrames;
+        for (long f = 0; f < frames && !rt.quitRequested(); ++f) {
+            rt.frame(kHeadlessFrameTime);
+            afterFrame(f);
+        }
+    } else {
+        engine::Window window(rt);
+        if (!window.isOpen()) return 1;
+        for (long f = 0; window.pollEvents() && (o.frames < 0 || f < o.frames); ++f) {
+            rt.frame(window.tick());
+            afterFrame(f);
+        }
     }
     if (o.dumpRequested) printDump(rt, o);
     return 0;
