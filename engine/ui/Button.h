@@ -15,7 +15,8 @@ template <class T> class FieldList;
 class Image;
 
 // A click fires on the up of a pointer that went down on the button, when it comes up over it.
-// Pressed, the button tints its graphic darker and shrinks a little about its pivot.
+// Pressed, the button tints its graphic darker and shrinks a little about its pivot (which takes a
+// UiRect on the button's own object).
 class Button : public Component, public PointerHandler {
   public:
     bool interactable = true;
