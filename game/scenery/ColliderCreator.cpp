@@ -4,6 +4,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Engine.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/scenery/Terrain2D.h"
+
 namespace game {
 
 namespace {
@@ -122,6 +127,33 @@ OutlineTrace traceOutline(std::span<const int> triangles, std::span<const engine
                               std::to_string(lowestMissed) + "); outline loops must be numbered one after " +
                               "another from vertex 0");
     return out;
+}
+
+void ColliderCreator::onStart() {
+    const engine::MeshFilter* mesh = get<engine::MeshFilter>();
+    if (!mesh) {
+        engine::logError(object().path(), ": ColliderCreator needs a MeshFilter on its own object");
+        return;
+    }
+    OutlineTrace trace = traceOutline(mesh->triangles, mesh->vertices);
+    for (const std::string& note : trace.skipped)
+        engine::logWarn(object().path(), ": ColliderCreator: MeshFilter: ", note);
+    if (trace.paths.empty())
+        engine::logError(object().path(),
+                         ": ColliderCreator: no outline loop found, the ground collider is empty");
+
+    auto& collider = object().add<engine::PolygonCollider2D>();
+    collider.setPathCount(0);
+    for (auto& path : trace.paths) {
+        const int last = collider.pathCount();
+        collider.setPathCount(last + 1);
+        collider.setPath(last, std::move(path));
+    }
+    // The scene's first terrain, which need not be the one that added this component.
+    if (const Terrain2D* terrain = scene().find<Terrain2D>()) {
+        collider.setFriction(terrain->_mat.friction);
+        collider.setBounciness(terrain->_mat.bounciness);
+    }
 }
 
 } // namespace game

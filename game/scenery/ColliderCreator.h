@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace game {
@@ -21,5 +22,12 @@ struct OutlineTrace {
 // Always ends, whatever the mesh: a walk that cannot get back to its start, or that makes fewer than
 // three points, is dropped and reported in `skipped`, as are outline vertices that no kept loop reached.
 OutlineTrace traceOutline(std::span<const int> triangles, std::span<const engine::Vec3> vertices);
+
+// Gives its object a polygon collider traced from the outline of the object's mesh, with the
+// terrain's material. Acts once, before its first frame; later changes of the mesh are not followed.
+class ColliderCreator : public engine::Component {
+  public:
+    void onStart() override;
+};
 
 } // namespace game

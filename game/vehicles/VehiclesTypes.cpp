@@ -5,12 +5,15 @@
 
 namespace game {
 
+void registerTerrainTypes();
+
 // Registers this subsystem's component types with engine::Registry::global().
 void registerVehiclesTypes() {
     auto& r = engine::Registry::global();
     r.add<carController>("carController");
     r.add<ChassisConnect>("ChassisConnect");
     r.add<Nitro>("Nitro");
+    registerTerrainTypes();
 }
 
 } // namespace game
