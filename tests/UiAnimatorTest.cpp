@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "engine/ui/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
