@@ -142,17 +142,21 @@ TEST(UiButton, ScriptedClicksFindButtonsByPathOrName) {
     ui.rt.input().requestClick("Menu/UI/Play");
     ui.frame();
     EXPECT_EQ(Recorder::calls(), std::vector<std::string>{"NewGame(3)"});
+    ui.rt.input().requestClick("UI/Play"); // a path from below the root
+    ui.frame();
     ui.rt.input().requestClick("Close");
     ui.frame();
     EXPECT_FALSE(ui.at("UI/Panel").activeSelf());
 
     LogCapture log;
-    for (const char* target : {"Menu/UI/Quit", "Settings", "Close"}) ui.rt.input().requestClick(target);
+    for (const char* target : {"Menu/UI/Quit", "Settings", "Close", "I/Play"})
+        ui.rt.input().requestClick(target);
     ui.frame();
     EXPECT_TRUE(log.contains("scripted click \"Menu/UI/Quit\": button Menu/UI/Quit is not interactable"));
     EXPECT_TRUE(log.contains("scripted click \"Settings\": no button has that path or name"));
     EXPECT_TRUE(log.contains("scripted click \"Close\": button Menu/UI/Panel/Close is not active"));
-    EXPECT_EQ(Recorder::calls().size(), 1u);
+    EXPECT_TRUE(log.contains("scripted click \"I/Play\": no button")) << "paths match whole names only";
+    EXPECT_EQ(Recorder::calls().size(), 2u);
 }
 
 TEST(UiButton, BindingErrorsNameFileObjectAndField) {

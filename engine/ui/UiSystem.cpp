@@ -176,16 +176,29 @@ void UiSystem::endPress(int id, Vec2 screen, bool cancelled) {
 }
 
 Button* UiSystem::buttonFor(const std::string& target) const {
-    std::vector<Button*> all = scene().findAll<Button>(true);
-    // A path names one object; a bare name may match several, and the active one is meant.
-    for (Button* b : all)
-        if (b->object().path() == target) return b;
-    Button* byName = nullptr;
-    for (Button* b : all)
-        if (b->object().name() == target &&
-            (!byName || (!byName->isActiveAndEnabled() && b->isActiveAndEnabled())))
-            byName = b;
-    return byName;
+    // The full path from the root, then a path from any ancestor ("Canvas/Levels/Level1"), then a
+    // bare name; among equal matches the active one is meant.
+    auto rank = [&](const Object& o) {
+        std::string path = o.path();
+        if (path == target) return 0;
+        if (path.size() > target.size() &&
+            path.compare(path.size() - target.size(), target.size(), target) == 0 &&
+            path[path.size() - target.size() - 1] == '/')
+            return 1;
+        if (o.name() == target) return 2;
+        return 3;
+    };
+    Button* best = nullptr;
+    int bestRank = 3;
+    for (Button* b : scene().findAll<Button>(true)) {
+        int r = rank(b->object());
+        if (r < bestRank ||
+            (r == bestRank && r < 3 && !best->isActiveAndEnabled() && b->isActiveAndEnabled())) {
+            best = b;
+            bestRank = r;
+        }
+    }
+    return best;
 }
 
 void UiSystem::runScriptedClicks() {
