@@ -171,7 +171,10 @@ TEST(UiButton, BindingErrorsNameFileObjectAndField) {
          "ui.json: R/B: Button.onClick[0]: unresolved reference \"X\": no such object in this file"},
         {R"({"target": {"ref": ""}})", "ui.json: R/B: Button.onClick[0]: a binding needs a \"method\" name"},
         {R"({"target": {"ref": ""}, "method": "Ping", "args": 1})",
-         "ui.json: R/B: Button.onClick[0]: unknown key \"args\" (a binding has target, method and arg)"},
+         "ui.json: R/B: Button.onClick[0]: unknown key \"args\" (a binding has target, method, arg and "
+         "component)"},
+        {R"({"target": {"ref": ""}, "method": "Ping", "component": "Button"})",
+         "ui.json: R/B: Button.onClick[0]: no Button of \"R\" handles the method \"Ping\""},
     };
     for (const Case& c : cases) {
         std::string json = std::string(R"({"name": "R", "components": [{"type": "Recorder"}], "children": [
@@ -183,6 +186,29 @@ TEST(UiButton, BindingErrorsNameFileObjectAndField) {
         } catch (const LoadError& e) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
+    }
+}
+
+// Shares the method name "Ping" with Recorder.
+class PingEcho : public Component {
+  public:
+    static void fields(FieldList<PingEcho>& f) { f.method("Ping", &PingEcho::Ping); }
+    void Ping() { Recorder::calls().push_back("PingEcho.Ping()"); }
+};
+
+TEST(UiButton, ABindingNamingAComponentTypeReachesOnlyThatType) {
+    Registry::global().add<PingEcho>("PingEcho");
+    for (bool narrowed : {true, false}) {
+        std::string binding = narrowed
+                                  ? R"({"target": {"ref": ""}, "method": "Ping", "component": "Recorder"})"
+                                  : R"({"target": {"ref": ""}, "method": "Ping"})";
+        UiScene ui(R"({"name": "R", "components": [{"type": "PingEcho"}, {"type": "Recorder"}], "children": [
+            {"name": "B", "components": [{"type": "Button", "onClick": [)" +
+                   binding + "]}]}]}");
+        ui.get<Button>("B").click();
+        std::vector<std::string> expected = {"Ping()"};
+        if (!narrowed) expected.insert(expected.begin(), "PingEcho.Ping()");
+        EXPECT_EQ(Recorder::calls(), expected);
     }
 }
 

@@ -7,11 +7,22 @@ namespace engine {
 
 namespace {
 
-bool handles(const Object& target, const std::string& method) {
-    if (method == "SetActive" || method == "setActive") return true;
+bool handles(const Object& target, const std::string& method, const std::string& component) {
+    if (component.empty() && (method == "SetActive" || method == "setActive")) return true;
     for (auto& comp : target.components())
-        if (comp->type().method(method)) return true;
+        if ((component.empty() || comp->typeName() == component) && comp->type().method(method)) return true;
     return false;
+}
+
+// Object::sendMessage, narrowed to one component type.
+bool sendToComponents(Object& target, const std::string& component, const std::string& method,
+                      const Arg& arg) {
+    std::vector<Ref<Component>> receivers;
+    for (auto& comp : target.components())
+        if (comp->typeName() == component && comp->type().method(method)) receivers.emplace_back(comp.get());
+    for (Ref<Component>& receiver : receivers)
+        if (Component* c = receiver.get()) (*c->type().method(method))(*c, arg);
+    return !receivers.empty();
 }
 
 } // namespace
@@ -20,8 +31,8 @@ void FieldTraits<UiBinding>::load(const Json& j, UiBinding& v, LoadContext& c) {
     if (!j.is_object())
         c.fail("expected {\"target\": {\"ref\": path}, \"method\": name}, got " + jsonKind(j));
     for (auto& [key, value] : j.items())
-        if (key != "target" && key != "method" && key != "arg")
-            c.fail("unknown key \"" + key + "\" (a binding has target, method and arg)");
+        if (key != "target" && key != "method" && key != "arg" && key != "component")
+            c.fail("unknown key \"" + key + "\" (a binding has target, method, arg and component)");
     if (!j.contains("target")) c.fail("a binding needs a \"target\"");
     if (!j.contains("method") || !j["method"].is_string() || j["method"].get<std::string>().empty())
         c.fail("a binding needs a \"method\" name");
@@ -29,6 +40,8 @@ void FieldTraits<UiBinding>::load(const Json& j, UiBinding& v, LoadContext& c) {
     v.method = j["method"].get<std::string>();
     v.arg = {};
     if (j.contains("arg")) FieldTraits<Arg>::load(j["arg"], v.arg, c);
+    v.component.clear();
+    if (j.contains("component")) FieldTraits<std::string>::load(j["component"], v.component, c);
 
     // Runs after the target's own fixup, which was queued first.
     LoadContext* ctx = &c;
@@ -36,18 +49,19 @@ void FieldTraits<UiBinding>::load(const Json& j, UiBinding& v, LoadContext& c) {
     std::string file = c.file, objectPath = c.objectPath, field = c.field;
     c.fixups.push_back([ctx, binding, file, objectPath, field] {
         Object* target = binding->target.get();
-        if (!target || handles(*target, binding->method)) return;
+        if (!target || handles(*target, binding->method, binding->component)) return;
         ctx->file = file;
         ctx->objectPath = objectPath;
         ctx->field = field;
-        ctx->fail("no component of \"" + target->path() + "\" handles the method \"" + binding->method +
-                  "\"");
+        std::string who = binding->component.empty() ? "no component" : "no " + binding->component;
+        ctx->fail(who + " of \"" + target->path() + "\" handles the method \"" + binding->method + "\"");
     });
 }
 
 Json FieldTraits<UiBinding>::save(const UiBinding& v) {
     Json out = {{"target", FieldTraits<Ref<Object>>::save(v.target)}, {"method", v.method}};
     if (v.arg.index() != 0) out["arg"] = FieldTraits<Arg>::save(v.arg);
+    if (!v.component.empty()) out["component"] = v.component;
     return out;
 }
 
@@ -61,7 +75,9 @@ void fireBindings(const std::vector<UiBinding>& bindings, const Arg& value, cons
             continue;
         }
         const Arg& arg = b.arg.index() == 0 ? value : b.arg;
-        if (!target->sendMessage(b.method, arg))
+        bool handled = b.component.empty() ? target->sendMessage(b.method, arg)
+                                           : sendToComponents(*target, b.component, b.method, arg);
+        if (!handled)
             logWarn(source.path(), ": ", event, ": no component of \"", target->path(), "\" handles \"",
                     b.method, "\"");
     }

@@ -12,11 +12,13 @@ namespace engine {
 
 // A listener set in content: `{"target": {"ref": "path"}, "method": "NewGame", "arg": 0}` sends the
 // message to the target object, as Object::sendMessage does. Loading checks that some component of
-// the target (or the built-in SetActive) handles the method.
+// the target (or the built-in SetActive) handles the method. With `"component": "TypeName"` only
+// components of that registered type get it, for objects where several types share a method name.
 struct UiBinding {
     Ref<Object> target;
     std::string method;
     Arg arg;
+    std::string component;
 };
 
 template <> struct FieldTraits<UiBinding> {
