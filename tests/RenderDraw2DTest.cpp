@@ -136,6 +136,28 @@ TEST(RenderDraw2D, ConcavePolygonLeavesItsNotchEmpty) {
     EXPECT_NEAR(coverage(canvas), 40 * 60 + 100 * 40, 10);
 }
 
+TEST(RenderDraw2D, RoundedPanelWhoseMiddleIsARectangleKeepsEveryTriangle) {
+    // Its ear clipping ends in two triangles forming the inner rectangle, just after a thin one along
+    // the bottom edge, which the software renderer's rectangle shortcut used to drop.
+    const float w = 350, h = 380, r = 22;
+    const glm::vec2 centres[] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+    std::vector<glm::vec2> panel;
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= 8; ++i) {
+            float a = float(M_PI) / 2 * (float(corner) + float(i) / 8 - 1);
+            glm::vec2 p = centres[corner] + r * glm::vec2(std::cos(a), std::sin(a));
+            panel.push_back({305 + p.x, 460 - p.y});
+        }
+    OffscreenCanvas canvas;
+    clear(canvas, colorHex(0x000000));
+    Draw2D draw(canvas.renderer());
+    draw.fillPolygon(panel, kRed);
+    canvas.resolve();
+    double area = w * h - (4 - M_PI) * r * r;
+    EXPECT_NEAR(coverage(canvas), area, area * 0.002);
+    EXPECT_EQ(canvas.pixel(480, 450), 0xffff0000u);
+}
+
 TEST(RenderDraw2D, ClosedPolylineJoinsBackAndStaysHollow) {
     OffscreenCanvas canvas;
     clear(canvas, colorHex(0x000000));

@@ -46,6 +46,15 @@ float snap(float v, float scale) {
     return (k + (k >= 0 ? 0.25f : -0.25f)) / scale;
 }
 
+// SDL's software renderer draws two consecutive triangles that form an exact axis-aligned rectangle as
+// one rect, and then loses the triangle queued just before them (SDL 2.26: a rounded panel misses a
+// sliver). A distinct offset per vertex, far inside the quarter-pixel bias above, leaves no two
+// vertices on exactly the same line, so every triangle takes the triangle path; no pixel moves.
+glm::vec2 breakRectangles(int vertex, float scaleX, float scaleY) {
+    constexpr float kStep = 1.0f / 512; // output pixels; at most 0.12 of one
+    return {float(vertex % 61) * kStep / scaleX, float(vertex % 59) * kStep / scaleY};
+}
+
 } // namespace
 
 constexpr int kGradientSteps = 256;
@@ -182,8 +191,10 @@ void Draw2D::submit(SDL_Texture* texture) {
         float scaleX = 1, scaleY = 1;
         SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
         bool opaque = true;
-        for (SDL_Vertex& v : vertices_) {
-            v.position = {snap(v.position.x, scaleX), snap(v.position.y, scaleY)};
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            SDL_Vertex& v = vertices_[i];
+            glm::vec2 offset = breakRectangles(int(i), scaleX, scaleY);
+            v.position = {snap(v.position.x, scaleX) + offset.x, snap(v.position.y, scaleY) + offset.y};
             opaque = opaque && v.color.a == 255;
         }
         // Overwriting is much cheaper than blending on the software renderer, which blends every
