@@ -1,0 +1,123 @@
+#include <algorithm>
+
+#include "CoreTestSupport.h"
+#include "GameTestSupport.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameController.h"
+#include "game/core/IGameManager.h"
+#include "game/core/TransportManager.h"
+
+using gametest::GameTest;
+
+namespace {
+
+// The shipped match scene's screen, driven by clicks as a player would.
+class MatchScreen : public GameTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(rt.loadSceneNow(2));
+        frames(1);
+        manager = rt.scene().find<game::IGameManager>();
+        ASSERT_NE(manager, nullptr);
+    }
+    // A button by its path under the canvas.
+    void click(const std::string& button) {
+        rt.input().requestClick("Match/Canvas/" + button);
+        frames(1);
+    }
+    engine::Object& ui(const std::string& path) {
+        return *rt.scene().findObject("Match")->findChild("Canvas/" + path);
+    }
+    std::string text(const std::string& path) { return ui(path).get<engine::Text>()->text; }
+
+    game::IGameManager* manager = nullptr;
+};
+
+TEST_F(MatchScreen, VehicleChoiceReachesOnlyTheVehicleLoader) {
+    coretest::registerProbes();
+    coretest::events().clear();
+    auto& loader = *rt.scene().find<game::TransportManager>();
+    for (std::string name : {"ride0", "ride1", "ride2"})
+        loader.transport.emplace_back(&rt.templates().add(
+            "test/" + name,
+            R"({"name": ")" + name + R"(", "components": [{"type": "Probe", "label": ")" + name + "\"}]}"));
+    rt.prefs().setInt("curPose", 2);
+    click("PreRun/Truck");
+    ASSERT_TRUE(loader.curCar);
+    EXPECT_EQ(loader.curCar->name(), "ride1");
+    EXPECT_EQ(rt.prefs().getInt("curPlayer"), 1);
+    EXPECT_EQ(rt.prefs().getInt("curPose"), 0) << "a new vehicle starts in its first pose";
+    const auto& made = coretest::events();
+    EXPECT_EQ(std::count(made.begin(), made.end(), "ride1:create"), 1);
+    EXPECT_EQ(std::count(made.begin(), made.end(), "ride0:create"), 0)
+        << "the match manager's own AddCar must not build another vehicle on the way";
+}
+
+TEST_F(MatchScreen, PauseStopsTheMatchUntilResume) {
+    click("HUD/Pause");
+    EXPECT_TRUE(ui("PauseMenu").activeSelf());
+    frames(1);
+    EXPECT_TRUE(manager->_pause);
+    EXPECT_TRUE(rt.scene().find<game::GameController>()->_pause);
+    EXPECT_EQ(rt.time().timeScale, 0.0f);
+    EXPECT_GT(host->count("ShowPause"), 0);
+
+    click("PauseMenu/Dialog/Resume");
+    frames(1);
+    EXPECT_FALSE(ui("PauseMenu").activeSelf());
+    EXPECT_FALSE(manager->_pause);
+    EXPECT_FALSE(rt.scene().find<game::GameController>()->_pause);
+    EXPECT_EQ(rt.time().timeScale, 1.0f);
+}
+
+TEST_F(MatchScreen, PauseMenuAndResultPanelLeaveTheMatch) {
+    struct Case {
+        const char* path;
+        int scene;
+    };
+    for (Case c : {Case{"PauseMenu/Dialog/Restart", 2}, Case{"PauseMenu/Dialog/Menu", 1},
+                   Case{"Result/Dialog/Again", 2}, Case{"Result/Dialog/ToMenu", 1}}) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(rt.loadSceneNow(2));
+        frames(1);
+        if (std::string(c.path).rfind("Pause", 0) == 0)
+            click("HUD/Pause");
+        else
+            ui("Result").setActive(true);
+        click(c.path);
+        EXPECT_EQ(rt.sceneIndex(), c.scene);
+    }
+}
+
+TEST_F(MatchScreen, RunShowsTheTurnButtonHidesTheChoicesAndTheResultShowsTalliesAndTotals) {
+    EXPECT_TRUE(ui("PreRun").activeSelf());
+    EXPECT_FALSE(ui("Controls/Turn").activeSelf());
+    EXPECT_FALSE(ui("Controls/Fire").activeSelf());
+    EXPECT_FALSE(ui("Result").activeSelf());
+
+    manager->play = true;
+    manager->scoreUdary = 1200;
+    manager->scorePerelomy = 34;
+    manager->scoreBodyParts = 3;
+    manager->flyTime = 2.5f;
+    frames(2);
+    EXPECT_FALSE(ui("PreRun").activeSelf());
+    EXPECT_TRUE(ui("Controls/Turn").activeSelf());
+    EXPECT_EQ(text("HUD/ScoreCard/Value"), "1321");
+
+    // What the finish does: bank the run and show the panel.
+    auto& controller = *rt.scene().find<game::GameController>();
+    controller.totalScore += manager->curentScore;
+    manager->finish = true;
+    ui("Result").setActive(true);
+    frames(1);
+    EXPECT_EQ(text("Result/Dialog/Impacts/Value"), "1200");
+    EXPECT_EQ(text("Result/Dialog/Fractures/Value"), "34");
+    EXPECT_EQ(text("Result/Dialog/Severed/Value"), "12 (3 部位)");
+    EXPECT_EQ(text("Result/Dialog/Flight/Value"), "75 (2 秒.)");
+    EXPECT_EQ(text("Result/Dialog/RunScore/Value"), "1 321");
+    EXPECT_EQ(text("Result/Dialog/Total/Value"), "1 321");
+    EXPECT_EQ(text("HUD/TotalCard/Value"), "1321");
+}
+
+} // namespace
