@@ -14,20 +14,20 @@ const char* kMatch = R"({
       {"type": "IGameManager",
        "_scoreTable": {"ref": "ScoreTable"}, "_btnTurn": {"ref": "BtnTurn"},
        "_btnPanel": {"ref": "BtnPanel"}, "_btnFire": {"ref": "BtnFire"},
-       "_txttotalScore": {"ref": "Total", "component": "TestLabel"},
-       "_txtcurentScore": {"ref": "Score", "component": "TestLabel"},
-       "_txtscoreUdary": {"ref": "Impacts", "component": "TestLabel"},
-       "_txtscorePerelomy": {"ref": "Fractures", "component": "TestLabel"},
-       "_txtscoreBodyParts": {"ref": "Parts", "component": "TestLabel"},
-       "_txtscoreInFly": {"ref": "Flight", "component": "TestLabel"}},
+       "_txttotalScore": {"ref": "Total", "component": "Text"},
+       "_txtcurentScore": {"ref": "Score", "component": "Text"},
+       "_txtscoreUdary": {"ref": "Impacts", "component": "Text"},
+       "_txtscorePerelomy": {"ref": "Fractures", "component": "Text"},
+       "_txtscoreBodyParts": {"ref": "Parts", "component": "Text"},
+       "_txtscoreInFly": {"ref": "Flight", "component": "Text"}},
       {"type": "GameController"}]},
     {"name": "ScoreTable"}, {"name": "BtnTurn"}, {"name": "BtnPanel", "active": false}, {"name": "BtnFire"},
-    {"name": "Total", "components": [{"type": "TestLabel"}]},
-    {"name": "Score", "components": [{"type": "TestLabel"}]},
-    {"name": "Impacts", "components": [{"type": "TestLabel"}]},
-    {"name": "Fractures", "components": [{"type": "TestLabel"}]},
-    {"name": "Parts", "components": [{"type": "TestLabel"}]},
-    {"name": "Flight", "components": [{"type": "TestLabel"}]}
+    {"name": "Total", "components": [{"type": "Text"}]},
+    {"name": "Score", "components": [{"type": "Text"}]},
+    {"name": "Impacts", "components": [{"type": "Text"}]},
+    {"name": "Fractures", "components": [{"type": "Text"}]},
+    {"name": "Parts", "components": [{"type": "Text"}]},
+    {"name": "Flight", "components": [{"type": "Text"}]}
   ]})";
 
 class MatchManager : public GameTest {

@@ -157,7 +157,7 @@ TEST_F(Counter, GroupsOnlyTextsLongerThanTheThreshold) {
         rt.prefs().setInt("totalScore", c.total);
         load(R"({"name": "Shop", "children": [
             {"name": "Managers", "components": [{"type": "IGameManager"}, {"type": "GameController"}]},
-            {"name": "Counter", "components": [{"type": "TestLabel"},
+            {"name": "Counter", "components": [{"type": "Text"},
               {"type": "ScoreTotal", "_scoreLenght2": )" +
              std::to_string(c.threshold) + R"(, "isCurrentScore": )" + (c.current ? "true" : "false") +
              "}]}]}");
@@ -172,7 +172,7 @@ TEST_F(Counter, GroupsOnlyTextsLongerThanTheThreshold) {
 TEST_F(Counter, APurchaseShowsWithinAFrame) {
     rt.prefs().setInt("totalScore", 5000);
     load(R"({"name": "Shop", "components": [{"type": "GameController"}],
-             "children": [{"name": "Counter", "components": [{"type": "TestLabel"}, {"type": "ScoreTotal"}]}]})");
+             "children": [{"name": "Counter", "components": [{"type": "Text"}, {"type": "ScoreTotal"}]}]})");
     frames(1);
     component<game::GameController>("Shop").ChangeTotal(-1500);
     frames(1);

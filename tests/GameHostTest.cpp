@@ -17,9 +17,9 @@ class Desktop : public ::testing::Test {
                                                 {"type": "AD"}]},
             {"name": "CoinVideo", "components": [{"type": "CoinVideo"}]},
             {"name": "Overlay", "components": [{"type": "VideoOverlay", "_panel": {"ref": "Overlay/Panel"},
-                "_txtCountdown": {"ref": "Overlay/Panel/Countdown", "component": "TestLabel"}}],
+                "_txtCountdown": {"ref": "Overlay/Panel/Countdown", "component": "Text"}}],
              "children": [{"name": "Panel", "children": [
-                {"name": "Countdown", "components": [{"type": "TestLabel"}]}]}]}]})",
+                {"name": "Countdown", "components": [{"type": "Text"}]}]}]}]})",
                                     "test.json");
         frames(1);
     }
@@ -66,7 +66,7 @@ TEST_F(Desktop, ARewardedVideoCountsDownThenRewardsOnce) {
 
 TEST_F(Desktop, TheOverlayShowsTheCountdownWhileAVideoPlays) {
     engine::Object& panel = *rt.scene().findObject("Overlay")->findChild("Panel");
-    auto& countdown = *panel.findChild("Countdown")->get<gametest::TestLabel>();
+    auto& countdown = *panel.findChild("Countdown")->get<engine::Text>();
     EXPECT_FALSE(panel.activeSelf());
     rt.scene().findObject("CoinVideo")->sendMessage("CoinVideo111");
     frames(1);

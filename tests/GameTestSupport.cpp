@@ -4,13 +4,7 @@
 
 namespace gametest {
 
-void registerTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    game::registerGameTypes();
-    engine::Registry::global().add<TestLabel>("TestLabel");
-}
+void registerTypes() { game::registerGameTypes(); }
 
 GameTest::GameTest() {
     registerTypes();

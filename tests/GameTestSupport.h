@@ -1,21 +1,14 @@
 #pragma once
-// Shared by the game's component tests: a stand-in text label and a runtime with a recording host.
+// Shared by the game's component tests: a runtime with a recording host.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 
 namespace gametest {
 
-// Anything with a string field "text" is a text widget to the match core.
-class TestLabel : public engine::Component {
-  public:
-    std::string text;
-    static void fields(engine::FieldList<TestLabel>& f) { f.add("text", &TestLabel::text); }
-};
-
-// Game types plus the test's own.
 void registerTypes();
 
 class GameTest : public ::testing::Test {
@@ -32,7 +25,7 @@ class GameTest : public ::testing::Test {
         if (!t) throw std::runtime_error(objectName + " has no such component");
         return *t;
     }
-    std::string label(const std::string& objectName) { return component<TestLabel>(objectName).text; }
+    std::string label(const std::string& objectName) { return component<engine::Text>(objectName).text; }
 };
 
 } // namespace gametest

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-using gametest::TestLabel;
+using engine::Text;
 
 // Notes, at the moment of each call, what the game had already done.
 class OrderHost : public RecordingHost {
@@ -37,8 +37,8 @@ RuntimeConfig fixtureScenes() {
 }
 
 const char* kMenu = R"({
-  "name": "Menu", "components": [{"type": "MainMenu", "_txtScore": {"ref": "Score", "component": "TestLabel"}}],
-  "children": [{"name": "Score", "components": [{"type": "TestLabel"}]}]})";
+  "name": "Menu", "components": [{"type": "MainMenu", "_txtScore": {"ref": "Score", "component": "Text"}}],
+  "children": [{"name": "Score", "components": [{"type": "Text"}]}]})";
 
 const char* kMatch = R"({
   "name": "Managers", "components": [{"type": "GameController"}, {"type": "IGameManager"}],
@@ -56,7 +56,7 @@ class Menus : public ::testing::Test {
     }
     Object& load(const char* json) { return SceneFile::loadText(rt.scene(), json, "test.json"); }
     void frame() { rt.frame(1.0f / 60); }
-    std::string scoreLine() { return rt.scene().findObject("Score")->get<TestLabel>()->text; }
+    std::string scoreLine() { return rt.scene().findObject("Score")->get<Text>()->text; }
     Object& menu() { return *rt.scene().findObject("Menu"); }
 
     LogCapture log;
@@ -182,8 +182,8 @@ TEST_F(Menus, MenuRewardReachesTheStoreTheLineAndTheMenusController) {
     host->replies["CoinVideoMenu"] = {{"Menu", "CoinVideoMenu_CallBack", "done"}};
     load(R"({"name": "Root", "children": [
       {"name": "Controller", "components": [{"type": "GameController"}]},
-      {"name": "Menu", "components": [{"type": "MainMenu", "_txtScore": {"ref": "Score", "component": "TestLabel"}}]},
-      {"name": "Score", "components": [{"type": "TestLabel"}]}]})");
+      {"name": "Menu", "components": [{"type": "MainMenu", "_txtScore": {"ref": "Score", "component": "Text"}}]},
+      {"name": "Score", "components": [{"type": "Text"}]}]})");
     frame();
     menu().sendMessage("CoinVideo");
     EXPECT_EQ(host->count("CoinVideoMenu"), 1);

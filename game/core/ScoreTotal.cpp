@@ -17,12 +17,7 @@ void ScoreTotal::fields(engine::FieldList<ScoreTotal>& f) {
 
 void ScoreTotal::onStart() {
     _gController = scene().find<GameController>();
-    // The widget on the same object: the first component that declares a text.
-    for (auto& c : object().components())
-        if (c->type().field("text")) {
-            _txt = c.get();
-            break;
-        }
+    _txt = get<engine::Text>();
 }
 
 void ScoreTotal::onFrame() {
