@@ -5,6 +5,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TransportManager.h"
+#include "game/host/DesktopHost.h"
 #include "game/scenery/Camera2DFollow.h"
 
 using gametest::GameTest;
@@ -59,6 +60,30 @@ TEST_F(ShippedScenes, TheTestLevelsGroundCarriesWhatFallsOnIt) {
          "ball.json");
     frames(180);
     EXPECT_NEAR(find("Ball").transform().position().y, 0.5f, 0.05f);
+}
+
+// Both scenes with a rewarded video show the desktop host's countdown and bank the reward.
+TEST_F(ShippedScenes, RewardedVideosShowTheirCountdownAndPay) {
+    struct Case {
+        int scene;
+        const char* object;
+        const char* method;
+    };
+    for (Case c : {Case{2, "CoinVideo", "CoinVideo111"}, Case{1, "MainMenu", "CoinVideo"}}) {
+        rt.setHost(game::DesktopHost::fromContent(rt));
+        rt.prefs().setInt("totalScore", 1000);
+        ASSERT_TRUE(rt.loadSceneNow(c.scene));
+        frames(1);
+        engine::Object& panel = *find("VideoOverlay").findChild("Panel");
+        EXPECT_FALSE(panel.activeSelf());
+        find(c.object).sendMessage(c.method);
+        frames(1);
+        EXPECT_TRUE(panel.activeSelf()) << c.object;
+        EXPECT_EQ(panel.findChild("Countdown")->get<engine::Text>()->text, "Video 3");
+        frames(200);
+        EXPECT_FALSE(panel.activeSelf());
+        EXPECT_EQ(rt.prefs().getInt("totalScore"), 1500) << c.object;
+    }
 }
 
 } // namespace
