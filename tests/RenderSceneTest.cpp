@@ -336,8 +336,17 @@ TEST(RenderGolden, DemoSceneMatchesTheReferencePicture) {
         {"name": "Zh", "components": [{"type": "RenderTestLabel", "text": "特技得分", "size": 26,
             "color": "#1c1e24", "position": [28, 104]}]}]})",
                         "labels.json");
-    for (int i = 0; i < 20; ++i) rt.frame(1.0f / 60);
+    // A half-filled bar of the screen UI, top right: 720..930 x 25..47 on the canvas.
+    SceneFile::loadText(rt.scene(), R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Back", "components": [{"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+            "anchoredPosition": [-60, -50], "sizeDelta": [420, 44]},
+            {"type": "Image", "color": "#1c1e2499", "shape": "rounded", "cornerRadius": 22}]},
+        {"name": "Fill", "components": [{"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+            "anchoredPosition": [-60, -50], "sizeDelta": [420, 44]},
+            {"type": "Image", "color": "#ffd166", "shape": "rounded", "cornerRadius": 22, "fillAmount": 0.5}]}]})",
+                        "hud.json");
     RenderService& render = RenderService::of(rt);
+    for (int i = 0; i < 20; ++i) rt.frame(1.0f / 60);
     render.drawScene(rt.scene());
 
     const std::string reference = RAGRIDE_FIXTURES "/render/demo-scene.png";
@@ -395,4 +404,8 @@ TEST(RenderGolden, DemoSceneMatchesTheReferencePicture) {
     for (int y = 104; y < 134; ++y)
         for (int x = 28; x < 140; ++x) lit += red(render.canvas().pixel(x, y)) < 90;
     EXPECT_GT(lit, 150) << "the Chinese line has dark glyph pixels";
+    uint32_t filled = render.canvas().pixel(760, 36), empty = render.canvas().pixel(900, 36);
+    EXPECT_GT(red(filled), 200);
+    EXPECT_GT(green(filled), 160);
+    EXPECT_LT(red(empty) + green(empty) + blue(empty), 300) << "the empty half shows the dark back";
 }

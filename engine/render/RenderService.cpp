@@ -66,7 +66,7 @@ void RenderService::drawScene(Scene& scene) {
         if (!processed) canvas_.resolve();
         return;
     }
-    // Overlays go on the processed picture, drawn at full resolution like the world.
+    // Overlays (the UI) go on the processed picture, drawn at full resolution like the world.
     if (processed) canvas_.reloadFromFrame();
     for (ScreenOverlay* o : overlays) o->drawOverlay(context);
     if (!stats_.empty()) text_.draw(stats_, kStatsTextSize, kStatsColor, {kLogicalWidth - 8.0f, 6}, {1, 0});

@@ -26,7 +26,7 @@ class RenderService : public Service {
 
     explicit RenderService(Runtime& runtime);
 
-    // Draws the whole frame: background, renderers, the camera's image effects, overlays.
+    // Draws the whole frame: background, renderers, the camera's image effects, screen overlays.
     void drawScene(Scene& scene);
 
     OffscreenCanvas& canvas() { return canvas_; }
