@@ -5,18 +5,156 @@ using phystest::kGround;
 
 namespace {
 
-class Physics2DBody : public phystest::PhysicsTest {};
+class Physics2DBody : public phystest::PhysicsTest {
+  protected:
+    RigidBody2D& addBox(const std::string& name, Vec2 at, const std::string& bodyFields = "",
+                        const std::string& boxFields = "") {
+        load(R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + "," +
+             std::to_string(at.y) + R"(], "components": [{"type": "RigidBody2D")" + bodyFields +
+             R"(}, {"type": "BoxCollider2D")" + boxFields + "}]}");
+        return get<RigidBody2D>(name);
+    }
+};
 
-TEST_F(Physics2DBody, FallsUnderGravityAndRestsOnTheGround) {
+TEST_F(Physics2DBody, FallsRestsAndSleepsOnTheGround) {
     load(kGround);
-    load(R"({"name": "Box", "position": [0, 3], "components": [
-        {"type": "RigidBody2D"}, {"type": "BoxCollider2D", "size": [1, 1]}]})");
+    addBox("Box", {0, 3});
     steps(10);
-    float y = obj("Box").transform().position2().y;
-    EXPECT_LT(y, 3.0f);
+    EXPECT_LT(obj("Box").transform().position2().y, 3.0f) << "the transform follows the body";
     steps(200);
-    EXPECT_NEAR(obj("Box").transform().position2().y, 0.5f, 0.05f);
+    EXPECT_NEAR(obj("Box").transform().position2().y, 0.5f, 0.02f);
     EXPECT_FALSE(get<RigidBody2D>("Box").isAwake());
+}
+
+TEST_F(Physics2DBody, MassIsSetDirectlyWhateverTheShapes) {
+    struct Case {
+        const char* body;
+        const char* box;
+        float expectedMass;
+    } cases[] = {
+        {R"(, "mass": 4)", R"(, "size": [1, 1])", 4},
+        {R"(, "mass": 4)", R"(, "size": [3, 2], "density": 7)", 4},
+        {R"(, "mass": 0.5)", R"(, "size": [0.2, 0.2])", 0.5f},
+        {R"(, "mass": 0)", R"(, "size": [2, 1], "density": 3)", 6}, // 0: from the densities
+    };
+    int i = 0;
+    for (auto& c : cases) {
+        std::string name = "B" + std::to_string(i++);
+        RigidBody2D& b =
+            addBox(name, {float(i) * 5, 10}, std::string(c.body) + R"(, "gravityScale": 0)", c.box);
+        b.addForce({2, 0}, ForceMode::Impulse);
+        EXPECT_NEAR(b.velocity().x, 2 / c.expectedMass, 1e-4f) << c.body << c.box;
+        EXPECT_NEAR(b.box2dBody()->GetMass(), c.expectedMass, 1e-4f);
+    }
+}
+
+TEST_F(Physics2DBody, ForceActsDuringTheNextStepOnly) {
+    RigidBody2D& b = addBox("Box", {0, 0}, R"(, "mass": 2, "gravityScale": 0, "linearDrag": 0)");
+    b.addForce({10, 0});
+    steps(1);
+    float dt = rt.time().fixedDeltaTime;
+    EXPECT_NEAR(b.velocity().x, 10 / 2.0f * dt, 1e-5f);
+    steps(3);
+    EXPECT_NEAR(b.velocity().x, 10 / 2.0f * dt, 1e-5f);
+    b.addTorque(1, ForceMode::Impulse);
+    EXPECT_GT(b.angularVelocity(), 0) << "counter-clockwise, deg/s";
+}
+
+TEST_F(Physics2DBody, MovePositionReachesTheTargetInOneStepThenStops) {
+    int n = 0;
+    for (const char* kind : {R"(, "isKinematic": true)", ""}) {
+        RigidBody2D& b = addBox("Mover" + std::to_string(n++), {0, 5}, kind);
+        b.movePosition({1, 5.5f});
+        steps(1);
+        EXPECT_NEAR(b.position().x, 1, 1e-3f) << kind;
+        EXPECT_NEAR(b.position().y, 5.5f, 1e-3f) << kind;
+        EXPECT_NEAR(b.object().transform().position2().x, 1, 1e-3f);
+        if (b.isKinematic()) {
+            EXPECT_EQ(b.velocity(), Vec2(0, 0));
+            steps(5);
+            EXPECT_NEAR(b.position().x, 1, 1e-5f) << "kinematic bodies stay where they were moved";
+        }
+        scene().remove(b.object());
+        steps(1);
+    }
+}
+
+TEST_F(Physics2DBody, HorizontalLockKeepsXWhileTheBodyFallsAndTurns) {
+    // A slope that would push a free body sideways.
+    load(R"({"name": "Slope", "rotation": 30, "components": [{"type": "BoxCollider2D", "size": [40, 1]}]})");
+    RigidBody2D& free = addBox("Free", {-3, 4});
+    RigidBody2D& locked = addBox("Locked", {3, 6}, R"(, "freezePositionX": true, "angularVelocity": 90)");
+    steps(60);
+    EXPECT_GT(std::fabs(free.position().x + 3), 0.2f);
+    EXPECT_NEAR(locked.position().x, 3, 1e-4f);
+    EXPECT_NEAR(obj("Locked").transform().position2().x, 3, 1e-4f);
+    EXPECT_LT(locked.position().y, 5.0f);
+    EXPECT_GT(std::fabs(locked.rotation()), 10.0f);
+}
+
+TEST_F(Physics2DBody, AScriptThatMovesTheTransformMovesTheBody) {
+    load(kGround);
+    RigidBody2D& b = addBox("Box", {0, 0.5f});
+    steps(80);
+    ASSERT_FALSE(b.isAwake());
+    obj("Box").transform().setPosition2({5, 4});
+    obj("Box").transform().setRotationZ(30);
+    steps(1);
+    EXPECT_NEAR(b.position().x, 5, 1e-3f);
+    EXPECT_LT(b.position().y, 4.0f) << "woken and falling from the new place";
+    EXPECT_GT(b.position().y, 3.9f);
+    EXPECT_NEAR(b.rotation(), 30, 0.5f);
+    steps(150);
+    EXPECT_NEAR(b.position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Physics2DBody, NestedBodiesWriteTheirWorldPoseThroughTheirParent) {
+    load(R"({"name": "Parent", "position": [0, 10], "rotation": 30, "components": [
+        {"type": "RigidBody2D", "gravityScale": 0, "angularVelocity": 45}, {"type": "BoxCollider2D"}],
+      "children": [{"name": "Child", "position": [3, 0], "components": [
+        {"type": "RigidBody2D"}, {"type": "CircleCollider2D"}]}]})");
+    steps(30);
+    RigidBody2D& child = get<RigidBody2D>("Child");
+    Vec2 world = obj("Child").transform().position2();
+    EXPECT_NEAR(world.x, child.position().x, 1e-3f);
+    EXPECT_NEAR(world.y, child.position().y, 1e-3f);
+    EXPECT_LT(child.position().y, 10.0f) << "the child falls on its own (from 11.5)";
+    EXPECT_NEAR(obj("Child").transform().rotationZ(), child.rotation(), 0.01f);
+}
+
+TEST_F(Physics2DBody, ObjectScaleScalesTheShapes) {
+    load(kGround);
+    load(R"({"name": "Big", "position": [0, 3], "scale": [2, 3, 1], "components": [
+        {"type": "RigidBody2D"}, {"type": "BoxCollider2D", "offset": [0, -0.5]}]})");
+    steps(200);
+    // Box 1x1 scaled to 2x3, its centre 0.5*3 below the body: the body rests 3 above the ground.
+    EXPECT_NEAR(get<RigidBody2D>("Big").position().y, 3.0f, 0.05f);
+}
+
+TEST_F(Physics2DBody, NotSimulatedBodiesNeitherMoveNorCollide) {
+    load(kGround);
+    RigidBody2D& b = addBox("Box", {0, 2}, R"(, "simulated": false)");
+    steps(30);
+    EXPECT_EQ(b.position(), Vec2(0, 2));
+    EXPECT_TRUE(physics().overlapCircle({0, 2}, 0.1f).empty());
+    b.setSimulated(true);
+    steps(30);
+    EXPECT_LT(b.position().y, 2.0f);
+}
+
+TEST_F(Physics2DBody, ColliderAddedBeforeItsBodyMovesOntoTheBody) {
+    load(kGround);
+    load(R"({"name": "Late", "position": [0, 3], "components": [{"type": "BoxCollider2D"}]})");
+    Collider2D& box = get<BoxCollider2D>("Late");
+    EXPECT_EQ(box.attachedBody(), nullptr);
+    RigidBody2D& body = obj("Late").add<RigidBody2D>();
+    EXPECT_EQ(box.attachedBody(), &body);
+    steps(150);
+    EXPECT_NEAR(body.position().y, 0.5f, 0.05f) << "it falls and lands on its box";
+    scene().remove(body);
+    steps(2);
+    EXPECT_EQ(box.attachedBody(), nullptr) << "back on a static body of its own";
+    EXPECT_EQ(physics().overlapCircle({0, 0.5f}, 0.1f).size(), 1u);
 }
 
 } // namespace

@@ -62,6 +62,10 @@ Physics2D* Collider2D::world() const { return scene().findSystem<Physics2D>(); }
 
 RigidBody2D* Collider2D::attachedBody() const {
     if (attached_) return ownStaticBody_ ? nullptr : bodyOf(body_);
+    return nearestBody();
+}
+
+RigidBody2D* Collider2D::nearestBody() const {
     for (Object* o = &object(); o; o = o->parent())
         if (auto* b = o->get<RigidBody2D>(); b && b->box2dBody()) return b;
     return nullptr;
@@ -136,7 +140,7 @@ void Collider2D::refresh() {
 
 void Collider2D::attach() {
     Physics2D& w = scene().system<Physics2D>();
-    RigidBody2D* rb = attachedBody();
+    RigidBody2D* rb = nearestBody();
     if (rb) {
         body_ = rb;
         createFixtures(*rb->box2dBody(), rb->object());

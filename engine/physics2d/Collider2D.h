@@ -61,6 +61,8 @@ class Collider2D : public Component {
     friend class Physics2D;
     friend class RigidBody2D;
     Physics2D* world() const;
+    // Walks up from this object; attachedBody() answers from the fixtures while attached.
+    RigidBody2D* nearestBody() const;
     // After the step: makes or drops the fixtures to match whether the component is enabled.
     void deferResync(Physics2D& w);
     void attach();

@@ -15,6 +15,35 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return cross(b - a, p - a) >= 0 && cross(c - b, p - b) >= 0 && cross(a - c, p - c) >= 0;
 }
 
+bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    float d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);
+    float d3 = cross(d - c, a - c), d4 = cross(d - c, b - c);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
+}
+
+bool selfIntersects(const std::vector<Vec2>& pts) {
+    size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue; // neighbours through the closing edge
+            if (segmentsCross(pts[i], pts[(i + 1) % n], pts[j], pts[(j + 1) % n])) return true;
+        }
+    return false;
+}
+
+// Drops points where the outline runs straight on.
+std::vector<int> withoutStraightPoints(const std::vector<Vec2>& pts, std::vector<int> poly, float eps) {
+    for (size_t i = 0; poly.size() > 3 && i < poly.size();) {
+        Vec2 a = pts[size_t(poly[(i + poly.size() - 1) % poly.size()])], b = pts[size_t(poly[i])],
+             c = pts[size_t(poly[(i + 1) % poly.size()])];
+        if (std::fabs(turn(a, b, c)) <= eps)
+            poly.erase(poly.begin() + long(i));
+        else
+            ++i;
+    }
+    return poly;
+}
+
 bool isConvex(const std::vector<Vec2>& poly, float eps) {
     size_t n = poly.size();
     for (size_t i = 0; i < n; ++i)
@@ -77,7 +106,6 @@ void mergeConvex(const std::vector<Vec2>& pts, std::vector<std::vector<int>>& po
             for (size_t j = i + 1; j < polys.size() && !merged; ++j) {
                 auto& p = polys[i];
                 auto& q = polys[j];
-                if (int(p.size() + q.size()) - 2 > maxVertices) continue;
                 for (size_t ia = 0; ia < p.size() && !merged; ++ia) {
                     int a = p[ia], b = p[(ia + 1) % p.size()];
                     auto qb = std::find(q.begin(), q.end(), b);
@@ -88,6 +116,8 @@ void mergeConvex(const std::vector<Vec2>& pts, std::vector<std::vector<int>>& po
                     std::vector<int> u;
                     for (size_t k = 0; k < p.size(); ++k) u.push_back(p[(ia + 1 + k) % p.size()]);
                     for (size_t k = 2; k < q.size(); ++k) u.push_back(q[(jb + k) % q.size()]);
+                    u = withoutStraightPoints(pts, u, eps);
+                    if (int(u.size()) > maxVertices) continue;
                     std::vector<Vec2> shape;
                     for (int k : u) shape.push_back(pts[size_t(k)]);
                     if (!isConvex(shape, eps)) continue;
@@ -165,7 +195,7 @@ std::vector<std::vector<Vec2>> convexPieces(const std::vector<Vec2>& outline, in
         return out;
     }
     std::vector<std::vector<int>> polys;
-    if (!triangulate(pts, polys)) {
+    if (selfIntersects(pts) || !triangulate(pts, polys)) {
         if (ok) *ok = false;
         splitConvex(convexHull(pts), maxVertices, out);
         return out;

@@ -107,7 +107,7 @@ void RigidBody2D::createBody() {
     applyMass();
     // Colliders already enabled below (or beside) this body sat on an outer body or a static one.
     for (Collider2D* c : object().getAllInChildren<Collider2D>()) {
-        if (!c->wantsFixtures() || c->attachedBody() != this) continue;
+        if (!c->wantsFixtures() || c->nearestBody() != this) continue;
         if (c->attached() && c->body_.get() == this) continue;
         c->detach();
         c->attach();

@@ -1,0 +1,107 @@
+#include "Physics2DTestSupport.h"
+
+#include "engine/physics2d/PhysicsSettings2D.h"
+
+using namespace engine;
+using phystest::ContactProbe;
+
+namespace {
+
+class Physics2DFilter : public phystest::PhysicsTest {
+  protected:
+    void SetUp() override {
+        load(R"({"name": "Ground", "layer": 1, "position": [0, -0.5], "components": [
+            {"type": "BoxCollider2D", "size": [200, 1]}, {"type": "ContactProbe"}]})");
+    }
+    RigidBody2D& drop(const std::string& name, int layer, float x) {
+        load(R"({"name": ")" + name + R"(", "layer": )" + std::to_string(layer) + R"(, "position": [)" +
+             std::to_string(x) +
+             R"(, 1], "components": [{"type": "RigidBody2D"}, {"type": "BoxCollider2D"}]})");
+        return get<RigidBody2D>(name);
+    }
+    bool fellThrough(const std::string& name) { return get<RigidBody2D>(name).position().y < -1; }
+};
+
+TEST_F(Physics2DFilter, LayerMatrixFromContentAndAtRunTime) {
+    int effect = physics().layerIndex("Effect");
+    ASSERT_GT(effect, 0) << "content/physics.json names its layers";
+    EXPECT_EQ(physics().layerIndex("Terrain"), 1);
+    EXPECT_FALSE(physics().layersCollide(effect, 1)) << "content/physics.json: effects pass through terrain";
+    physics().setLayerCollision(9, 1, false);
+    struct Case {
+        const char* name;
+        int layer;
+        bool collides;
+    } cases[] = {{"Plain", 0, true}, {"Spark", effect, false}, {"Ghost", 9, false}, {"High", 31, true}};
+    float x = 0;
+    for (auto& c : cases) drop(c.name, c.layer, x += 3);
+    steps(60);
+    for (auto& c : cases) EXPECT_EQ(fellThrough(c.name), !c.collides) << c.name;
+
+    // Moving an object to another layer refilters its resting contact.
+    obj("Plain").setLayer(9);
+    steps(60);
+    EXPECT_TRUE(fellThrough("Plain"));
+    EXPECT_EQ(get<ContactProbe>("Ground").count("end"), 1);
+}
+
+TEST_F(Physics2DFilter, IgnoringAPairEndsATouchingContactAndLetsItPass) {
+    drop("Resting", 0, 0);
+    drop("Other", 0, 3);
+    steps(60);
+    ASSERT_FALSE(fellThrough("Resting"));
+    Collider2D& ground = get<BoxCollider2D>("Ground");
+    physics().ignoreCollision(get<BoxCollider2D>("Resting"), ground);
+    EXPECT_TRUE(physics().isIgnoringCollision(ground, get<BoxCollider2D>("Resting")));
+    steps(1);
+    EXPECT_EQ(get<ContactProbe>("Ground").count("end"), 1) << "its end hook ran after the next step";
+    steps(60);
+    EXPECT_TRUE(fellThrough("Resting"));
+    EXPECT_FALSE(fellThrough("Other")) << "only that pair";
+
+    // Ignoring ahead of the contact, then undoing it, restores collisions.
+    RigidBody2D& late = drop("Late", 0, 6);
+    physics().ignoreCollision(get<BoxCollider2D>("Late"), ground);
+    physics().ignoreCollision(get<BoxCollider2D>("Late"), ground, false);
+    steps(60);
+    EXPECT_GT(late.position().y, 0);
+}
+
+TEST_F(Physics2DFilter, OverlapCircleFindsEnabledCollidersOnce) {
+    load(
+        R"({"name": "Capsule", "position": [0, 5], "rotation": 90, "components": [{"type": "CapsuleCollider2D", "size": [0.5, 3]}]})");
+    load(
+        R"({"name": "Zone", "position": [0.5, 5], "components": [{"type": "CircleCollider2D", "isTrigger": true}]})");
+    load(
+        R"({"name": "Off", "position": [-0.5, 5], "components": [{"type": "BoxCollider2D", "enabled": false}]})");
+    load(R"({"name": "Far", "position": [10, 5], "components": [{"type": "BoxCollider2D"}]})");
+    auto names = [&](Vec2 at, float r) {
+        std::vector<std::string> out;
+        for (Collider2D* c : physics().overlapCircle(at, r)) out.push_back(c->object().name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names({0, 5}, 1), (std::vector<std::string>{"Capsule", "Zone"}));
+    get<BoxCollider2D>("Off").setEnabled(true);
+    EXPECT_EQ(names({0, 5}, 1), (std::vector<std::string>{"Capsule", "Off", "Zone"}));
+    get<CircleCollider2D>("Zone").setEnabled(false);
+    EXPECT_EQ(names({0, 5}, 1), (std::vector<std::string>{"Capsule", "Off"}));
+    EXPECT_TRUE(names({10, 7}, 1.4f).empty()) << "the AABB overlaps, the shape does not";
+    EXPECT_EQ(names({0, 0}, 0.1f), std::vector<std::string>{"Ground"});
+}
+
+TEST_F(Physics2DFilter, BadSettingsNameTheFileAndFieldAndKeepTheDefaults) {
+    LogCapture log;
+    PhysicsSettings2D s = PhysicsSettings2D::parse(R"({"layers": ["A", "B"], "gravity": [0],
+        "noCollision": [["A", "B"], ["A", "Nope"]], "velocityIterations": -1})",
+                                                   "content/physics.json");
+    EXPECT_TRUE(log.contains("content/physics.json: gravity")) << log.text();
+    EXPECT_TRUE(log.contains("content/physics.json: noCollision[1]")) << log.text();
+    EXPECT_TRUE(log.contains("content/physics.json: velocityIterations")) << log.text();
+    EXPECT_EQ(s.gravity, Vec2(0, -9.81f));
+    EXPECT_EQ(s.velocityIterations, 8);
+    ASSERT_EQ(s.noCollision.size(), 1u);
+    EXPECT_EQ(s.noCollision[0], std::make_pair(0, 1));
+}
+
+} // namespace
