@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Box2DConvert.h"
+#include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PolygonDecomposition2D.h"
 
@@ -157,7 +158,19 @@ void Collider2D::attach() {
     syncedStamp_ = relativeStamp();
     syncedScale_ = transform().lossyScale();
     syncedLayer_ = object().layer();
-    w.addCollider(*this);
+    if (watchesTransforms()) w.addCollider(*this);
+}
+
+// On its body's own object the body watches the transform and the layer for it.
+bool Collider2D::watchesTransforms() const {
+    if (!attached_) return false;
+    RigidBody2D* rb = ownStaticBody_ ? nullptr : bodyOf(body_);
+    return !rb || &rb->object() != &object();
+}
+
+void Collider2D::layerChanged(int layer) {
+    syncedLayer_ = layer;
+    applyFilter();
 }
 
 void Collider2D::detach() {
@@ -198,7 +211,7 @@ void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
     def.restitution = bounciness_;
     def.density = isTrigger_ ? 0 : density_;
     def.isSensor = isTrigger_;
-    def.filter.categoryBits = uint16_t(object().layer());
+    def.filter = CollisionFilter2D::filterFor(object().layer(), collisionGroup_);
     def.userData.pointer = packHandle(handle());
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;
@@ -237,6 +250,16 @@ void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
     }
 }
 
+void Collider2D::setCollisionGroup(uint32_t group) {
+    collisionGroup_ = group;
+    applyFilter();
+}
+
+// SetFilterData refilters the fixture's contacts, touching ones included.
+void Collider2D::applyFilter() {
+    for (b2Fixture* f : fixtures_) f->SetFilterData(CollisionFilter2D::filterFor(syncedLayer_, collisionGroup_));
+}
+
 uint64_t Collider2D::relativeStamp() const {
     const Object* stop = nullptr;
     if (!ownStaticBody_)
@@ -248,15 +271,7 @@ uint64_t Collider2D::relativeStamp() const {
 }
 
 void Collider2D::syncFromTransform() {
-    int layer = object().layer();
-    if (layer != syncedLayer_) {
-        syncedLayer_ = layer;
-        for (b2Fixture* f : fixtures_) {
-            b2Filter filter = f->GetFilterData();
-            filter.categoryBits = uint16_t(layer);
-            f->SetFilterData(filter);
-        }
-    }
+    if (int layer = object().layer(); layer != syncedLayer_) layerChanged(layer);
     uint64_t stamp = relativeStamp();
     if (stamp == syncedStamp_) return;
     syncedStamp_ = stamp;

@@ -45,6 +45,11 @@ class Collider2D : public Component {
     void onEnable() override;
     void onDisable() override;
 
+    // Colliders sharing a group never collide with each other (0 = none); see
+    // Physics2D::ignoreCollisionsWithin.
+    uint32_t collisionGroup() const { return collisionGroup_; }
+    void setCollisionGroup(uint32_t group);
+
     // For the world and its helpers.
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
     bool attached() const { return attached_; }
@@ -72,6 +77,8 @@ class Collider2D : public Component {
     // Rebuilds or moves the fixtures when the transforms between this object and its body changed.
     void syncFromTransform();
     uint64_t relativeStamp() const;
+    bool watchesTransforms() const;
+    void layerChanged(int layer);
     void createFixtures(b2Body& body, const Object& bodyObject);
     void destroyFixtures();
     void applyFilter();
@@ -89,6 +96,7 @@ class Collider2D : public Component {
     uint64_t syncedStamp_ = 0;
     Vec3 syncedScale_{1, 1, 1};
     int syncedLayer_ = 0;
+    uint32_t collisionGroup_ = 0;
     bool registered_ = false;
 };
 

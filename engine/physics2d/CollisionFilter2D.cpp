@@ -39,8 +39,19 @@ bool CollisionFilter2D::ignoring(Handle a, Handle b) const {
     return !ignored_.empty() && ignored_.count(pairOf(a, b)) > 0;
 }
 
+b2Filter CollisionFilter2D::filterFor(int layer, uint32_t group) {
+    b2Filter f;
+    f.categoryBits = uint16_t(layer);
+    f.groupIndex = int16_t(uint16_t(group >> 16));
+    f.maskBits = uint16_t(group & 0xffffu);
+    return f;
+}
+
 bool CollisionFilter2D::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    if (!layersCollide(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits)) return false;
+    const b2Filter &fa = a->GetFilterData(), &fb = b->GetFilterData();
+    if (!layersCollide(fa.categoryBits, fb.categoryBits)) return false;
+    uint32_t group = groupOf(fa);
+    if (group != 0 && group == groupOf(fb)) return false;
     if (ignored_.empty()) return true;
     return !ignoring(unpackHandle(a->GetUserData().pointer), unpackHandle(b->GetUserData().pointer));
 }

@@ -10,9 +10,9 @@
 
 namespace engine {
 
-// The one contact filter of a world: the 32x32 layer matrix and pairwise ignoring. Box2D's own filter
-// bits are unused, so a fixture's categoryBits hold its layer number (set when the collider attaches
-// or its object's layer changes).
+// The one contact filter of a world: the 32x32 layer matrix, groups that never collide within
+// themselves, and pairwise ignoring. Box2D's own filter bits are unused, so a fixture's categoryBits
+// hold its layer number and groupIndex/maskBits a 32-bit collision group (0 = none).
 class CollisionFilter2D : public b2ContactFilter {
   public:
     static constexpr int kLayers = 32;
@@ -25,6 +25,10 @@ class CollisionFilter2D : public b2ContactFilter {
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
+    static b2Filter filterFor(int layer, uint32_t group);
+    static uint32_t groupOf(const b2Filter& f) { return uint32_t(uint16_t(f.groupIndex)) << 16 | f.maskBits; }
+    uint32_t newGroup() { return ++lastGroup_; }
+
   private:
     using Pair = std::pair<uint64_t, uint64_t>;
     struct PairHash {
@@ -33,6 +37,7 @@ class CollisionFilter2D : public b2ContactFilter {
     static Pair pairOf(Handle a, Handle b);
     std::array<uint32_t, kLayers> matrix_;
     std::unordered_set<Pair, PairHash> ignored_;
+    uint32_t lastGroup_ = 0;
 };
 
 } // namespace engine

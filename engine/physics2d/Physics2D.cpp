@@ -56,6 +56,8 @@ void Physics2D::setGravity(Vec2 g) {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
+void Physics2D::setAllowSleeping(bool on) { world_->SetAllowSleeping(on); }
+
 bool Physics2D::layersCollide(int a, int b) const { return filter_->layersCollide(a, b); }
 
 void Physics2D::setLayerCollision(int a, int b, bool collide) {
@@ -79,7 +81,13 @@ void Physics2D::ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
 }
 
 bool Physics2D::isIgnoringCollision(const Collider2D& a, const Collider2D& b) const {
+    if (a.collisionGroup() != 0 && a.collisionGroup() == b.collisionGroup()) return true;
     return filter_->ignoring(a.handle(), b.handle());
+}
+
+void Physics2D::ignoreCollisionsWithin(Object& root) {
+    uint32_t group = filter_->newGroup();
+    for (Collider2D* c : root.getAllInChildren<Collider2D>(true)) c->setCollisionGroup(group);
 }
 
 std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius) const {
@@ -158,7 +166,7 @@ void Physics2D::syncColliders() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = alive(colliders_[i]);
         if (!c || !c->registered_) continue;
-        if (!c->attached()) {
+        if (!c->watchesTransforms()) {
             c->registered_ = false;
             continue;
         }

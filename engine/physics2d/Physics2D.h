@@ -33,12 +33,17 @@ class Physics2D : public SceneSystem {
     Vec2 gravity() const;
     void setGravity(Vec2 g);
     int velocityIterations = 8, positionIterations = 3;
+    // Sleeping bodies cost nothing until touched; on by default.
+    void setAllowSleeping(bool on);
 
     // Enabled colliders whose shapes overlap the circle (triggers included).
     std::vector<Collider2D*> overlapCircle(Vec2 centre, float radius) const;
     // Also ends a contact already touching (its end hook runs after the next step).
     void ignoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
     bool isIgnoringCollision(const Collider2D& a, const Collider2D& b) const;
+    // The colliders now under `root` (a rag doll, a vehicle) stop colliding with each other: one new
+    // collision group instead of a pair per two colliders, and as cheap to test as the layers.
+    void ignoreCollisionsWithin(Object& root);
     // Layers are 0..31; the matrix comes from content/physics.json when the world is made.
     bool layersCollide(int a, int b) const;
     void setLayerCollision(int a, int b, bool collide);

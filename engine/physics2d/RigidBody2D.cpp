@@ -103,6 +103,7 @@ void RigidBody2D::createBody() {
     body_ = w.box2dWorld().CreateBody(&def);
     syncedStamp_ = transform().chainChangeStamp();
     syncedScale_ = transform().lossyScale();
+    syncedLayer_ = object().layer();
     w.addBody(*this);
     applyMass();
     // Colliders already enabled below (or beside) this body sat on an outer body or a static one.
@@ -301,7 +302,12 @@ float RigidBody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2De
 // ---- the step ----
 
 void RigidBody2D::syncFromTransform() {
-    Transform& t = transform();
+    if (int layer = object().layer(); layer != syncedLayer_) {
+        syncedLayer_ = layer;
+        for (Collider2D* c : collidersOnBody())
+            if (&c->object() == &object()) c->layerChanged(layer);
+    }
+    Transform& t = object().transform();
     uint64_t stamp = t.chainChangeStamp();
     if (stamp == syncedStamp_) return;
     syncedStamp_ = stamp;
@@ -311,12 +317,16 @@ void RigidBody2D::syncFromTransform() {
     Vec3 scale = t.lossyScale();
     if (scale == syncedScale_) return;
     syncedScale_ = scale;
-    std::vector<Collider2D*> resized;
+    for (Collider2D* c : collidersOnBody()) c->refresh();
+}
+
+std::vector<Collider2D*> RigidBody2D::collidersOnBody() const {
+    std::vector<Collider2D*> out;
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
         auto* c = static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer)));
-        if (c && std::find(resized.begin(), resized.end(), c) == resized.end()) resized.push_back(c);
+        if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
     }
-    for (Collider2D* c : resized) c->refresh();
+    return out;
 }
 
 void RigidBody2D::prepareStep(float dt, Vec2 gravity) {
@@ -367,19 +377,29 @@ void RigidBody2D::finishStep() {
 }
 
 void RigidBody2D::writeToTransform() {
-    Transform& t = transform();
+    Transform& t = object().transform();
     if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return;
     b2Vec2 p = body_->GetPosition();
     float degrees = body_->GetAngle() * kRad2Deg;
-    if (!object().parent()) {
+    if (Object* parent = object().parent()) {
+        // World pose through the parent (written just before when it has a body). Its inverse is
+        // kept until the parent moves, since most parents (a figure's root) never do.
+        Transform& pt = parent->transform();
+        if (uint64_t stamp = pt.chainChangeStamp(); stamp != parentStamp_) {
+            parentStamp_ = stamp;
+            glm::mat4 m = pt.worldMatrix();
+            parentInverse_ = glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
+            parentDegrees_ = pt.rotationZ();
+        }
+        glm::vec3 local = parentInverse_ * glm::vec3(p.x, p.y, 1);
+        t.setLocalPosition(Vec3(local.x, local.y, t.localPosition().z));
+        t.setLocalRotationZ(degrees - parentDegrees_);
+    } else {
         t.setLocalPosition(Vec3(p.x, p.y, t.localPosition().z));
         t.setLocalRotationZ(degrees);
-    } else {
-        // World pose through the parent, which (if it has a body) was written just before.
-        t.setPosition(Vec3(p.x, p.y, t.position().z));
-        t.setRotationZ(degrees);
     }
-    syncedStamp_ = t.chainChangeStamp();
+    // Just written, so newer than any ancestor's stamp.
+    syncedStamp_ = t.changeStamp();
 }
 
 } // namespace engine

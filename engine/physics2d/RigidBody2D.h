@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -9,6 +12,7 @@ class b2Body;
 
 namespace engine {
 
+class Collider2D;
 class Physics2D;
 
 // Force: acts during the next physics step only. Impulse: changes the velocity at once.
@@ -80,6 +84,7 @@ class RigidBody2D : public Component {
     void applyMass();
     void refreshBodyType();
     int depth() const;
+    std::vector<Collider2D*> collidersOnBody() const;
 
     bool isKinematic_ = false;
     float mass_ = 1;
@@ -96,6 +101,7 @@ class RigidBody2D : public Component {
     b2Body* body_ = nullptr;
     uint64_t syncedStamp_ = 0;
     Vec3 syncedScale_{1, 1, 1};
+    int syncedLayer_ = 0;
     bool hasMoveTarget_ = false;
     Vec2 moveTarget_{0, 0};
     bool hasRotationTarget_ = false;
@@ -105,6 +111,9 @@ class RigidBody2D : public Component {
     bool wasAwake_ = false;
     float lockedX_ = 0;
     bool registered_ = false;
+    uint64_t parentStamp_ = ~uint64_t(0);
+    glm::mat3 parentInverse_{1};
+    float parentDegrees_ = 0;
 };
 
 } // namespace engine
