@@ -1,6 +1,6 @@
 // Rag-doll piles and a motor-driven vehicle, stepped by raw Box2D and by the engine's components
 // (with a contact hook on every segment). Prints median and p95 step times and the engine/raw ratio.
-// Run: ./build/physics_bench [--steps=N] [--sleep] [--pairwise]   (see bench/README.md)
+// Run: ./build/physics_bench [--steps=N] [--sleep] [--pairwise] [--sweep-segments]   (see bench/README.md)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,7 +22,8 @@ namespace {
 
 int gSteps = 250;
 bool gSleep = false;
-bool gPairwise = false; // self-collision off through 55 ignored pairs per figure instead of a group
+bool gPairwise = false;      // self-collision off through 55 ignored pairs per figure instead of a group
+bool gSweepSegments = false; // every segment marked continuous (swept), to price that policy
 constexpr float kDt = 0.02f;
 constexpr int kPerPile = 10;
 
@@ -31,7 +32,7 @@ struct Segment {
     const char* name;
     int parent; // -1: none
     Vec2 centre;
-    Vec2 size; // box; x = 0: a circle of radius size.y
+    Vec2 size;  // box; x = 0: a circle of radius size.y
     Vec2 joint; // hinge point to the parent, figure space
 };
 const Segment kFigure[] = {
@@ -191,15 +192,17 @@ std::string figureJson() {
         std::string joint;
         if (s.parent >= 0) {
             Vec2 anchor = s.joint - s.centre;
-            std::snprintf(buf, sizeof buf,
-                          R"(, {"type": "HingeJoint2D", "connectedBody": {"ref": "%s", "component": "RigidBody2D"},
+            std::snprintf(
+                buf, sizeof buf,
+                R"(, {"type": "HingeJoint2D", "connectedBody": {"ref": "%s", "component": "RigidBody2D"},
                  "anchor": [%f, %f], "useLimits": true, "lowerAngle": %f, "upperAngle": %f})",
-                          kFigure[s.parent].name, anchor.x, anchor.y, -kLimit, kLimit);
+                kFigure[s.parent].name, anchor.x, anchor.y, -kLimit, kLimit);
             joint = buf;
         }
         std::snprintf(buf, sizeof buf, R"(%s{"name": "%s", "position": [%f, %f], "components": [
-            {"type": "RigidBody2D", "mass": 0}, %s%s, {"type": "SegmentHits"}]})",
-                      i ? "," : "", s.name, s.centre.x, s.centre.y, collider.c_str(), joint.c_str());
+            {"type": "RigidBody2D", "mass": 0, "continuous": %s}, %s%s, {"type": "SegmentHits"}]})",
+                      i ? "," : "", s.name, s.centre.x, s.centre.y, gSweepSegments ? "true" : "false",
+                      collider.c_str(), joint.c_str());
         json += buf;
     }
     return json + "]}";
@@ -284,8 +287,8 @@ void BM_Piles(benchmark::State& state) {
             timeStep(frameTimes, [&] { engine.step(); });
         }
         Times& stepTimes = gStepClock.times;
-        Result r{rawTimes.median(),  rawTimes.p95(),    stepTimes.median(),
-                 stepTimes.p95(),    frameTimes.median(), frameTimes.p95()};
+        Result r{rawTimes.median(), rawTimes.p95(),      stepTimes.median(),
+                 stepTimes.p95(),   frameTimes.median(), frameTimes.p95()};
         gResults[n] = r;
         state.counters["raw_median_ms"] = r.rawMedian;
         state.counters["raw_p95_ms"] = r.rawP95;
@@ -307,23 +310,16 @@ void printSummary() {
     std::printf("\n%-5s %9s %9s | %9s %9s %7s %7s | %9s %9s %7s\n", "N", "raw med", "raw p95", "eng med",
                 "eng p95", "ratio", "p95 r.", "frame med", "frame p95", "ratio");
     for (auto& [n, r] : gResults)
-        std::printf("%-5d %9.3f %9.3f | %9.3f %9.3f %7.3f %7.3f | %9.3f %9.3f %7.3f\n", n, r.rawMedian, r.rawP95,
-                    r.engineMedian, r.engineP95, r.engineMedian / r.rawMedian, r.engineP95 / r.rawP95,
-                    r.frameMedian, r.frameP95, r.frameMedian / r.rawMedian);
+        std::printf("%-5d %9.3f %9.3f | %9.3f %9.3f %7.3f %7.3f | %9.3f %9.3f %7.3f\n", n, r.rawMedian,
+                    r.rawP95, r.engineMedian, r.engineP95, r.engineMedian / r.rawMedian,
+                    r.engineP95 / r.rawP95, r.frameMedian, r.frameP95, r.frameMedian / r.rawMedian);
     std::printf("(milliseconds per step)\n");
 }
 
 } // namespace
 
-BENCHMARK(BM_Piles)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(500)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Piles)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     std::vector<char*> rest;
@@ -334,6 +330,8 @@ int main(int argc, char** argv) {
             gSleep = true;
         else if (std::strcmp(argv[i], "--pairwise") == 0)
             gPairwise = true;
+        else if (std::strcmp(argv[i], "--sweep-segments") == 0)
+            gSweepSegments = true;
         else
             rest.push_back(argv[i]);
     }

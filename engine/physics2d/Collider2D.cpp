@@ -211,7 +211,9 @@ void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
     def.restitution = bounciness_;
     def.density = isTrigger_ ? 0 : density_;
     def.isSensor = isTrigger_;
-    def.filter = CollisionFilter2D::filterFor(object().layer(), collisionGroup_);
+    RigidBody2D* owner = ownStaticBody_ ? nullptr : bodyOf(body_);
+    uint16_t movingRole = owner && owner->continuous() ? CollisionFilter2D::kContinuous : 0;
+    def.filter = CollisionFilter2D::filterFor(object().layer(), collisionGroup_, movingRole);
     def.userData.pointer = packHandle(handle());
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;
@@ -245,7 +247,20 @@ void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
             for (Vec2 p : loop) v.push_back(toB2(p));
             b2ChainShape chain;
             chain.CreateLoop(v.data(), int32(v.size()));
+            def.filter.categoryBits |= CollisionFilter2D::kChainSkin;
             add(chain);
+            def.filter.categoryBits &= uint16_t(~CollisionFilter2D::kChainSkin);
+            // The solid behind the skin, for bodies that are not swept.
+            def.filter.categoryBits |= CollisionFilter2D::kSolidBacking;
+            for (auto& piece : convexPieces(loop, b2_maxPolygonVertices, b2_linearSlop)) {
+                std::vector<b2Vec2> corners;
+                for (Vec2 p : piece) corners.push_back(toB2(p));
+                if (!usablePolygon(corners)) continue;
+                b2PolygonShape poly;
+                poly.Set(corners.data(), int32(corners.size()));
+                add(poly);
+            }
+            def.filter.categoryBits &= uint16_t(~CollisionFilter2D::kSolidBacking);
         }
     }
 }
@@ -257,7 +272,14 @@ void Collider2D::setCollisionGroup(uint32_t group) {
 
 // SetFilterData refilters the fixture's contacts, touching ones included.
 void Collider2D::applyFilter() {
-    for (b2Fixture* f : fixtures_) f->SetFilterData(CollisionFilter2D::filterFor(syncedLayer_, collisionGroup_));
+    RigidBody2D* owner = ownStaticBody_ ? nullptr : bodyOf(body_);
+    uint16_t movingRole = owner && owner->continuous() ? CollisionFilter2D::kContinuous : 0;
+    for (b2Fixture* f : fixtures_) {
+        uint16_t terrainRole = f->GetFilterData().categoryBits &
+                               (CollisionFilter2D::kChainSkin | CollisionFilter2D::kSolidBacking);
+        f->SetFilterData(
+            CollisionFilter2D::filterFor(syncedLayer_, collisionGroup_, movingRole | terrainRole));
+    }
 }
 
 uint64_t Collider2D::relativeStamp() const {

@@ -39,9 +39,9 @@ bool CollisionFilter2D::ignoring(Handle a, Handle b) const {
     return !ignored_.empty() && ignored_.count(pairOf(a, b)) > 0;
 }
 
-b2Filter CollisionFilter2D::filterFor(int layer, uint32_t group) {
+b2Filter CollisionFilter2D::filterFor(int layer, uint32_t group, uint16_t roles) {
     b2Filter f;
-    f.categoryBits = uint16_t(layer);
+    f.categoryBits = uint16_t(layer | roles);
     f.groupIndex = int16_t(uint16_t(group >> 16));
     f.maskBits = uint16_t(group & 0xffffu);
     return f;
@@ -49,7 +49,13 @@ b2Filter CollisionFilter2D::filterFor(int layer, uint32_t group) {
 
 bool CollisionFilter2D::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     const b2Filter &fa = a->GetFilterData(), &fb = b->GetFilterData();
-    if (!layersCollide(fa.categoryBits, fb.categoryBits)) return false;
+    if (!layersCollide(layerOf(fa), layerOf(fb))) return false;
+    uint16_t roles = fa.categoryBits | fb.categoryBits;
+    if (roles & (kChainSkin | kSolidBacking)) {
+        bool continuous = roles & kContinuous;
+        if ((roles & kChainSkin) && !continuous) return false;
+        if ((roles & kSolidBacking) && continuous) return false;
+    }
     uint32_t group = groupOf(fa);
     if (group != 0 && group == groupOf(fb)) return false;
     if (ignored_.empty()) return true;

@@ -11,8 +11,13 @@
 namespace engine {
 
 // The one contact filter of a world: the 32x32 layer matrix, groups that never collide within
-// themselves, and pairwise ignoring. Box2D's own filter bits are unused, so a fixture's categoryBits
-// hold its layer number and groupIndex/maskBits a 32-bit collision group (0 = none).
+// themselves, pairwise ignoring, and which side of static terrain a body meets. Box2D's own filter
+// bits are unused, so a fixture's categoryBits hold its layer number (low byte) and role bits, and
+// groupIndex/maskBits a 32-bit collision group (0 = none).
+//
+// Terrain roles: a static outline is a chain loop (smooth, but thin and one-sided) backed by solid
+// convex pieces. Bodies marked continuous, which are swept each step, meet the chain; all others,
+// stepped without time of impact, meet the solid pieces, which push back whatever sinks in.
 class CollisionFilter2D : public b2ContactFilter {
   public:
     static constexpr int kLayers = 32;
@@ -25,7 +30,11 @@ class CollisionFilter2D : public b2ContactFilter {
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
-    static b2Filter filterFor(int layer, uint32_t group);
+    static constexpr uint16_t kChainSkin = 1u << 8;
+    static constexpr uint16_t kSolidBacking = 1u << 9;
+    static constexpr uint16_t kContinuous = 1u << 10;
+    static b2Filter filterFor(int layer, uint32_t group, uint16_t roles);
+    static int layerOf(const b2Filter& f) { return f.categoryBits & 0xff; }
     static uint32_t groupOf(const b2Filter& f) { return uint32_t(uint16_t(f.groupIndex)) << 16 | f.maskBits; }
     uint32_t newGroup() { return ++lastGroup_; }
 

@@ -1,11 +1,14 @@
 #include "engine/physics2d/RigidBody2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Box2DConvert.h"
+#include "engine/physics2d/CollisionFilter2D.h"
+#include "engine/physics2d/ContinuousGuard2D.h"
 #include "engine/physics2d/Physics2D.h"
 
 namespace engine {
@@ -205,7 +208,13 @@ void RigidBody2D::setSimulated(bool on) {
     body_->SetEnabled(on);
 }
 
-void RigidBody2D::setContinuous(bool on) { continuous_ = on; }
+void RigidBody2D::setContinuous(bool on) {
+    if (continuous_ == on) return;
+    continuous_ = on;
+    // Swept bodies meet terrain's chain skin, the others its solid backing.
+    if (body_)
+        for (Collider2D* c : collidersOnBody()) c->applyFilter();
+}
 
 // Box2D spreads the shapes' mass; the total is ours. Triggers weigh nothing.
 void RigidBody2D::applyMass() {
@@ -357,9 +366,16 @@ void RigidBody2D::prepareStep(float dt, Vec2 gravity) {
         b2Vec2 v = body_->GetLinearVelocity();
         if (v.x != 0) body_->SetLinearVelocity(b2Vec2(0, v.y));
     }
+    if (continuous_ && dynamic && wasAwake_ && body_->IsEnabled())
+        sweptAway_ = sweepClamp(*body_, world()->filter(), dt, gravity);
 }
 
 void RigidBody2D::finishStep() {
+    if (sweptAway_.any()) {
+        body_->SetLinearVelocity(body_->GetLinearVelocity() + toB2(sweptAway_.linear));
+        body_->SetAngularVelocity(body_->GetAngularVelocity() + sweptAway_.angular);
+        sweptAway_ = {};
+    }
     if (movedLinear_) {
         movedLinear_ = false;
         body_->SetLinearVelocity(b2Vec2(0, 0));
@@ -388,7 +404,8 @@ void RigidBody2D::writeToTransform() {
         if (uint64_t stamp = pt.chainChangeStamp(); stamp != parentStamp_) {
             parentStamp_ = stamp;
             glm::mat4 m = pt.worldMatrix();
-            parentInverse_ = glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
+            parentInverse_ =
+                glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
             parentDegrees_ = pt.rotationZ();
         }
         glm::vec3 local = parentInverse_ * glm::vec3(p.x, p.y, 1);

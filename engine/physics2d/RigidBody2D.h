@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
+#include "engine/physics2d/ContinuousGuard2D.h"
 
 class b2Body;
 
@@ -109,6 +110,7 @@ class RigidBody2D : public Component {
     bool movedLinear_ = false;
     bool movedAngular_ = false;
     bool wasAwake_ = false;
+    SweptAway sweptAway_;
     float lockedX_ = 0;
     bool registered_ = false;
     uint64_t parentStamp_ = ~uint64_t(0);
