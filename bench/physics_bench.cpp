@@ -1,6 +1,7 @@
 // Rag-doll piles and a motor-driven vehicle, stepped by raw Box2D and by the engine's components
 // (with a contact hook on every segment). Prints median and p95 step times and the engine/raw ratio.
-// Run: ./build/physics_bench [--steps=N] [--sleep] [--pairwise] [--sweep-segments]   (see bench/README.md)
+// Run: ./build/physics_bench [--steps=N] [--sleep] [--pairwise] [--sweep-segments] [--toi]   (see
+// bench/README.md)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@ int gSteps = 250;
 bool gSleep = false;
 bool gPairwise = false;      // self-collision off through 55 ignored pairs per figure instead of a group
 bool gSweepSegments = false; // every segment marked continuous (swept), to price that policy
+bool gToi = false;           // both worlds with Box2D's time of impact on, to price that
 constexpr float kDt = 0.02f;
 constexpr int kPerPile = 10;
 
@@ -70,13 +72,19 @@ std::vector<Placement> placements(int n) {
 
 struct Times {
     std::vector<double> ms;
+    // The steps from `first` on: after the drop, when the figures lie in their piles.
+    Times from(size_t first) const {
+        Times t;
+        if (first < ms.size()) t.ms.assign(ms.begin() + long(first), ms.end());
+        return t;
+    }
     double median() {
         std::sort(ms.begin(), ms.end());
-        return ms[ms.size() / 2];
+        return ms.empty() ? 0 : ms[ms.size() / 2];
     }
     double p95() {
         std::sort(ms.begin(), ms.end());
-        return ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+        return ms.empty() ? 0 : ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
     }
 };
 
@@ -89,7 +97,9 @@ template <class F> void timeStep(Times& t, F step) {
 
 struct Result {
     double rawMedian = 0, rawP95 = 0, engineMedian = 0, engineP95 = 0, frameMedian = 0, frameP95 = 0;
+    double rawPilesP95 = 0, enginePilesP95 = 0;
 };
+constexpr size_t kDropSteps = 100; // 2 s: the piles have collapsed by then
 std::map<int, Result> gResults;
 
 // ---- raw Box2D ----
@@ -160,7 +170,7 @@ struct RawScene {
     b2World world{b2Vec2(0, -9.81f)};
     RawContacts contacts;
     explicit RawScene(int n) {
-        world.SetContinuousPhysics(false);
+        world.SetContinuousPhysics(gToi);
         world.SetAllowSleeping(gSleep);
         world.SetContactListener(&contacts);
         rawBox(world, b2_staticBody, {2000, -0.5f}, 0, {6000, 1}, 0, 0);
@@ -249,6 +259,7 @@ struct EngineScene {
         Physics2D& physics = scene.system<Physics2D>();
         scene.system<ClockStop>();
         physics.setAllowSleeping(gSleep);
+        physics.box2dWorld().SetContinuousPhysics(gToi);
         SceneFile::loadText(scene, R"({"name": "Ground", "position": [2000, -0.5], "components": [
             {"type": "BoxCollider2D", "size": [6000, 1]}]})",
                             "ground.json");
@@ -307,13 +318,15 @@ void BM_Piles(benchmark::State& state) {
 // engine = the physics system's step inside the frame (sync, Box2D, write-back, hooks);
 // frame = the whole engine frame around it (the scene's passes over every component too).
 void printSummary() {
-    std::printf("\n%-5s %9s %9s | %9s %9s %7s %7s | %9s %9s %7s\n", "N", "raw med", "raw p95", "eng med",
-                "eng p95", "ratio", "p95 r.", "frame med", "frame p95", "ratio");
+    std::printf("\n%-5s %8s %8s | %8s %8s %6s %6s | %9s %6s | %9s %9s\n", "N", "raw med", "raw p95",
+                "eng med", "eng p95", "ratio", "p95 r.", "frame med", "ratio", "raw p95 *", "eng p95 *");
     for (auto& [n, r] : gResults)
-        std::printf("%-5d %9.3f %9.3f | %9.3f %9.3f %7.3f %7.3f | %9.3f %9.3f %7.3f\n", n, r.rawMedian,
-                    r.rawP95, r.engineMedian, r.engineP95, r.engineMedian / r.rawMedian,
-                    r.engineP95 / r.rawP95, r.frameMedian, r.frameP95, r.frameMedian / r.rawMedian);
-    std::printf("(milliseconds per step)\n");
+        std::printf("%-5d %8.3f %8.3f | %8.3f %8.3f %6.3f %6.3f | %9.3f %6.3f | %9.3f %9.3f\n", n,
+                    r.rawMedian, r.rawP95, r.engineMedian, r.engineP95, r.engineMedian / r.rawMedian,
+                    r.engineP95 / r.rawP95, r.frameMedian, r.frameMedian / r.rawMedian, r.rawPilesP95,
+                    r.enginePilesP95);
+    std::printf("(ms per step; * = after the first %zu steps, the figures awake in their piles)\n",
+                kDropSteps);
 }
 
 } // namespace
@@ -332,6 +345,8 @@ int main(int argc, char** argv) {
             gPairwise = true;
         else if (std::strcmp(argv[i], "--sweep-segments") == 0)
             gSweepSegments = true;
+        else if (std::strcmp(argv[i], "--toi") == 0)
+            gToi = true;
         else
             rest.push_back(argv[i]);
     }

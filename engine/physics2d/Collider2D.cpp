@@ -245,13 +245,18 @@ void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
             if (signedArea2(loop) < 0) std::reverse(loop.begin(), loop.end());
             std::vector<b2Vec2> v;
             for (Vec2 p : loop) v.push_back(toB2(p));
-            b2ChainShape chain;
-            chain.CreateLoop(v.data(), int32(v.size()));
-            def.filter.categoryBits |= CollisionFilter2D::kChainSkin;
-            add(chain);
-            def.filter.categoryBits &= uint16_t(~CollisionFilter2D::kChainSkin);
-            // The solid behind the skin, for bodies that are not swept.
-            def.filter.categoryBits |= CollisionFilter2D::kSolidBacking;
+            // A trigger is its area for every body; solid terrain is a chain skin for swept bodies
+            // and the solid behind it for the rest.
+            uint16_t backing = 0;
+            if (!isTrigger_) {
+                b2ChainShape chain;
+                chain.CreateLoop(v.data(), int32(v.size()));
+                def.filter.categoryBits |= CollisionFilter2D::kChainSkin;
+                add(chain);
+                def.filter.categoryBits &= uint16_t(~CollisionFilter2D::kChainSkin);
+                backing = CollisionFilter2D::kSolidBacking;
+            }
+            def.filter.categoryBits |= backing;
             for (auto& piece : convexPieces(loop, b2_maxPolygonVertices, b2_linearSlop)) {
                 std::vector<b2Vec2> corners;
                 for (Vec2 p : piece) corners.push_back(toB2(p));

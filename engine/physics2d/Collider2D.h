@@ -146,8 +146,10 @@ class CapsuleCollider2D : public Collider2D {
     bool horizontal_ = false;
 };
 
-// Outlines in object space. On a static body each path is a chain loop (solid outside, smooth for
-// wheels); on a moving body each path is split into convex pieces.
+// Outlines in object space. On a static body each path is a chain loop (smooth for wheels, met by
+// bodies marked continuous) backed by convex pieces (met by all other bodies, which are stepped
+// without time of impact and need the thickness); a static trigger is its pieces only. On a moving
+// body each path is split into convex pieces.
 class PolygonCollider2D : public Collider2D {
   public:
     static void fields(FieldList<PolygonCollider2D>& f);
