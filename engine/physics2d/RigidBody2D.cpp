@@ -371,6 +371,7 @@ void RigidBody2D::prepareStep(float dt, Vec2 gravity) {
 }
 
 void RigidBody2D::finishStep() {
+    drivenThisStep_ = movedLinear_ || movedAngular_;
     if (sweptAway_.any()) {
         body_->SetLinearVelocity(body_->GetLinearVelocity() + toB2(sweptAway_.linear));
         body_->SetAngularVelocity(body_->GetAngularVelocity() + sweptAway_.angular);
@@ -395,6 +396,11 @@ void RigidBody2D::finishStep() {
 void RigidBody2D::writeToTransform() {
     Transform& t = object().transform();
     if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return;
+    // A kinematic body that nothing set moving stays where its transform puts it, so it follows an
+    // ancestor that moves (a posed figure carried by its root); the next step syncs it from there.
+    if (body_->GetType() == b2_kinematicBody && !drivenThisStep_ &&
+        body_->GetLinearVelocity() == b2Vec2_zero && body_->GetAngularVelocity() == 0)
+        return;
     b2Vec2 p = body_->GetPosition();
     float degrees = body_->GetAngle() * kRad2Deg;
     if (Object* parent = object().parent()) {

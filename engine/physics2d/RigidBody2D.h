@@ -111,6 +111,7 @@ class RigidBody2D : public Component {
     bool movedAngular_ = false;
     bool wasAwake_ = false;
     SweptAway sweptAway_;
+    bool drivenThisStep_ = false; // moved by movePosition or moveRotation during the last step
     float lockedX_ = 0;
     bool registered_ = false;
     uint64_t parentStamp_ = ~uint64_t(0);
