@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Writes the effect templates of the effect holder (content/templates/effects/*.json).
+
+Effects are particle emitters (and a sprite or sound where one helps); whoever copies one removes the
+copy after a fixed time of its own (1.5 s for splashes and flashes, 5 s for smoke and fires), so
+each emitter's particles are spent well within that time. Run
+
+    python3 scripts/make_effects.py
+
+and commit the script with the JSON it writes.
+"""
+
+import os
+
+from make_figures import HEADER, ROOT, to_json
+
+EFFECTS = os.path.join(ROOT, "content", "templates", "effects")
+# Effects never collide with anything (content/physics.json: "Effect").
+EFFECT_LAYER = 7
+ORDER = 20  # above the figures
+
+
+def emitter(**fields):
+    base = {"type": "ParticleEmitter", "sortingOrder": ORDER, "worldSpace": True}
+    base.update(fields)
+    return base
+
+
+def burst(count, **fields):
+    """A one-off splash: everything thrown when the copy starts (an emitting emitter at rate 0)."""
+    return emitter(rate=0, burst=count, maxParticles=count, **fields)
+
+
+EFFECT_LIST = {
+    "blood": ("Blood splash: a spray of drops that falls back.", [
+        burst(26, lifetime=0.6, startSpeed=3.2, speedSpread=0.6, spread=150, gravity=[0, -7],
+              startColor="#b0000f", endColor="#5a000800", startSize=0.13, endSize=0.05),
+        burst(8, lifetime=0.5, startSpeed=1.2, speedSpread=0.5, spread=360, gravity=[0, -4],
+              startColor="#d01020", endColor="#80000000", startSize=0.22, endSize=0.08),
+    ]),
+    "dust": ("Dust puff at a contact point: slow, spreading, fading.", [
+        burst(12, lifetime=0.7, startSpeed=1.1, speedSpread=0.5, spread=140, gravity=[0, 0.4],
+              startColor="#b8a98ccc", endColor="#d8cdb500", startSize=0.18, endSize=0.45),
+    ]),
+    "smoke": ("Smoke: rises for the 5 s its maker keeps it.", [
+        emitter(rate=14, lifetime=1.6, startSpeed=0.9, speedSpread=0.4, spread=40, gravity=[0, 0.6],
+                startColor="#505050cc", endColor="#8a8a8a00", startSize=0.35, endSize=1.0, maxParticles=40),
+    ]),
+    "stickFire": ("Fire on a body part: a child of the segment for 5 s.", [
+        emitter(rate=32, lifetime=0.45, startSpeed=1.4, speedSpread=0.5, spread=40, gravity=[0, 2.5],
+                startColor="#ffc020", endColor="#ff200000", startSize=0.2, endSize=0.04, maxParticles=24),
+    ]),
+    "vechicleFair": ("Fire on a vehicle part: a child of the part for 5 s.", [
+        emitter(rate=45, lifetime=0.6, startSpeed=1.8, speedSpread=0.5, spread=45, gravity=[0, 2.5],
+                startColor="#ffb018", endColor="#e0180000", startSize=0.38, endSize=0.06, maxParticles=40),
+        emitter(rate=8, lifetime=1.4, startSpeed=1.0, spread=30, gravity=[0, 0.8],
+                startColor="#30303099", endColor="#60606000", startSize=0.3, endSize=0.8, maxParticles=16),
+    ]),
+    "hitFire": ("Muzzle flash: a short bright cone.", [
+        burst(16, lifetime=0.22, startSpeed=6, speedSpread=0.4, spread=28,
+              startColor="#fff3a8", endColor="#ff600000", startSize=0.35, endSize=0.08),
+    ]),
+    "explosion": ("A shell's burst: fireball, sparks and the boom.", [
+        burst(40, lifetime=0.7, startSpeed=5.5, speedSpread=0.6, spread=360, gravity=[0, 1.5],
+              startColor="#ffd040", endColor="#a0200000", startSize=0.55, endSize=0.1),
+        burst(20, lifetime=1.1, startSpeed=9, speedSpread=0.5, spread=360, gravity=[0, -9.81],
+              startColor="#fff0c0", endColor="#ff802000", startSize=0.08, endSize=0.03),
+        {"type": "SoundSource", "clip": {"clip": "boom"}, "playOnStart": True, "priority": 100},
+    ]),
+}
+
+
+def effect(name, note, components):
+    return note, {"name": name, "layer": EFFECT_LAYER, "components": components}
+
+
+def bullet():
+    """The tank's shell: a fast, heavy, swept body that its Bullet behaviour flies along its facing."""
+    return ("A tank shell: the hazards' Bullet behaviour moves it and bursts it; it does not fall.", {
+        "name": "bullet",
+        "components": [
+            {"type": "RigidBody2D", "mass": 3, "gravityScale": 0, "continuous": True, "freezeRotation": True},
+            {"type": "CapsuleCollider2D", "size": [0.36, 0.14], "horizontal": True},
+            {"type": "SpriteRenderer", "sprite": "shell", "shape": "capsule", "size": [0.36, 0.14],
+             "color": "#3a3a2a", "sortingOrder": ORDER - 1},
+        ],
+    })
+
+
+def main():
+    os.makedirs(EFFECTS, exist_ok=True)
+    items = {name: effect(name, note, comps) for name, (note, comps) in EFFECT_LIST.items()}
+    items["bullet"] = bullet()
+    for name, (note, tree) in items.items():
+        with open(os.path.join(EFFECTS, name + ".json"), "w") as out:
+            out.write(HEADER.replace("make_figures", "make_effects") + "// " + note + "\n" + to_json(tree) + "\n")
+
+
+if __name__ == "__main__":
+    main()
