@@ -120,8 +120,9 @@ void Enemy::IgnoreBody() {
             physics.ignoreCollision(*colliders[i], *colliders[j]);
 }
 
+// Hidden segments too: they start (and need their figure) when they are shown.
 void Enemy::FindBody() {
-    for (auto* part : object().getAllInChildren<Body>()) part->_enemy = this;
+    for (auto* part : object().getAllInChildren<Body>(true)) part->_enemy = this;
 }
 
 void Enemy::onTriggerBegin(const engine::Contact2D& contact) {
