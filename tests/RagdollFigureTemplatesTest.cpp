@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "game/GameTypes.h"
+#include "game/core/IGameManager.h"
 #include "game/ragdoll/Body.h"
 #include "game/ragdoll/Enemy.h"
 #include "game/ragdoll/PyramideStick.h"
@@ -112,6 +113,21 @@ TEST_F(FigureTemplates, PosedFiguresStandOnTheGroundUntilKnocked) {
         EXPECT_LT(glm::length(p - Vec2(0, 0.5f)), 2.5f) << part->object().name();
         EXPECT_LT(glm::length(part->object().get<RigidBody2D>()->velocity()), 0.5f) << "at rest";
     }
+}
+
+TEST_F(FigureTemplates, DrivingIntoAPosedFigureGivesTheBonusOnceAndKnocksIt) {
+    Object& f = place("stick1", {3, 0});
+    SceneFile::loadText(rt.scene(), R"({"name": "car", "tag": "Vechicle", "layer": 9, "position": [0, 0.6],
+      "components": [{"type": "RigidBody2D", "mass": 50, "gravityScale": 0, "velocity": [4, 0]},
+                     {"type": "BoxCollider2D", "size": [1.5, 0.8]}]})",
+                        "car.json");
+    frames(60);
+    auto& manager = *rt.scene().find<game::IGameManager>();
+    EXPECT_EQ(manager.scoreUdary, 1) << "the capsule's first hit; the segments' flashes score nothing here";
+    EXPECT_FALSE(f.get<game::Enemy>()->live);
+    EXPECT_TRUE(f.get<game::Enemy>()->sleep);
+    EXPECT_FALSE(f.get<CapsuleCollider2D>()->enabled());
+    EXPECT_FALSE(f.findChild("spine1")->get<RigidBody2D>()->isKinematic());
 }
 
 TEST_F(FigureTemplates, VariantsStartAsTheirFlagsSay) {
