@@ -129,6 +129,8 @@ TEST_F(BodyNoBloodTemplate, BloodDueEndsTheContactAndSaysWhatIsMissing) {
     EXPECT_EQ(copies("dust"), 0);
     EXPECT_TRUE(log.contains("World/figure/spine1")) << log.text();
     EXPECT_TRUE(log.contains("EffectManager._blood")) << log.text();
+    hit(torso(), "Crate", 9);
+    EXPECT_EQ(log.count("EffectManager._blood"), 1) << "said once per segment, not at every contact";
 
     hit(arm(), "Crate", 20);
     frames(1);

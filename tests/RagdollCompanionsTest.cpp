@@ -104,6 +104,14 @@ TEST_F(Reveal, ReplacesItsTargetWithATurnedCopy) {
     EXPECT_THROW(object("hidden"), std::runtime_error) << "the copy replaces it";
 }
 
+TEST_F(Reveal, SpawnWithoutATemplateKeepsTheTargetShown) {
+    make(R"(, "_is_instantiate": true, "_enemy": null)");
+    enter(9);
+    frames(1);
+    EXPECT_TRUE(object("hidden").activeSelf());
+    EXPECT_TRUE(log.contains("TriggerAddEnemy._is_instantiate")) << log.text();
+}
+
 TEST_F(Reveal, HidesAtStartUpAfterTheTargetWasCreated) {
     make(R"(, "_on_start_trigger": true)");
     EXPECT_FALSE(object("hidden").activeSelf());

@@ -77,8 +77,7 @@ bool Body::bloodOn() const { return _game_controller && _game_controller->onBloo
 
 bool Body::bleed(Vec2 at) {
     if (!_eManager || !_eManager->_blood) {
-        engine::logError(scene().name(), ": ", object().path(),
-                         ": blood is on but EffectManager._blood is empty; set the blood template");
+        reportMissingEffect(MissingBlood, "_blood");
         return false;
     }
     spawnTimedEffect(scene(), *_eManager->_blood, at, kEffectLifetime);
@@ -86,7 +85,18 @@ bool Body::bleed(Vec2 at) {
 }
 
 void Body::spawnDust(Vec2 at) {
-    if (_eManager && _eManager->_dust) spawnTimedEffect(scene(), *_eManager->_dust, at, kEffectLifetime);
+    if (_eManager && _eManager->_dust)
+        spawnTimedEffect(scene(), *_eManager->_dust, at, kEffectLifetime);
+    else
+        reportMissingEffect(MissingDust, "_dust");
+}
+
+// Once per segment and template: a broken scene would otherwise log at every contact.
+void Body::reportMissingEffect(unsigned which, const char* field) {
+    if (_reportedMissing & which) return;
+    _reportedMissing |= which;
+    engine::logError(scene().name(), ": ", object().path(), ": Body needs EffectManager.", field,
+                     "; set that template on the scene's EffectManager");
 }
 
 void Body::onContactBegin(const engine::Contact2D& contact) {
@@ -182,8 +192,7 @@ void Body::releaseFixedJoint() {
 void Body::onTriggerBegin(const engine::Contact2D& contact) {
     if (!contact.otherObject || !contact.otherObject->compareTag("Oil") || _fire) return;
     if (!_eManager || !_eManager->_stickFire) {
-        engine::logError(scene().name(), ": ", object().path(),
-                         ": EffectManager._stickFire is empty; set the fire template");
+        reportMissingEffect(MissingFire, "_stickFire");
         return;
     }
     engine::Object& fire = scene().copy(*_eManager->_stickFire, &object());

@@ -65,6 +65,10 @@ class Body : public engine::Component {
     void setSegmentColor(engine::Color c);
     void setBoneColor(engine::Color c);
     void releaseFixedJoint();
+    enum MissingEffect : unsigned { MissingBlood = 1, MissingDust = 2, MissingFire = 4 };
+    void reportMissingEffect(unsigned which, const char* field);
+
+    unsigned _reportedMissing = 0;
 };
 
 } // namespace game

@@ -48,12 +48,13 @@ void TriggerAddEnemy::onTriggerBegin(const engine::Contact2D& contact) {
             const engine::Transform& at = _target->transform();
             const float turn = _enemy->transform().localRotationZ() + float(randomWholeDegrees());
             scene().copy(*_enemy, at.position(), turn);
+            scene().remove(*_target);
         } else {
+            // Nothing to put in its place: the target stays, shown.
             engine::logError(
                 scene().name(), ": ", object().path(),
                 ": TriggerAddEnemy._is_instantiate is set but _enemy is empty; set the template");
         }
-        scene().remove(*_target);
     }
     if (_box2d) scene().remove(*_box2d);
     scene().remove(*this);
