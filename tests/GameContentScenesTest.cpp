@@ -35,7 +35,12 @@ TEST_F(ShippedScenes, TheMatchHoldsItsSceneWideComponentsOnOneObjectAndBuildsThe
     ASSERT_NE(manager, nullptr);
     engine::Object& managers = manager->object();
     EXPECT_NE(managers.get<game::GameController>(), nullptr);
-    EXPECT_NE(managers.get<game::EffectManager>(), nullptr);
+    auto* effects = managers.get<game::EffectManager>();
+    ASSERT_NE(effects, nullptr);
+    for (auto* effect :
+         {&effects->_blood, &effects->_dust, &effects->_smoke, &effects->_stickFire, &effects->_vechicleFair,
+          &effects->_hitFire, &effects->_explosion, &effects->_bullet})
+        EXPECT_TRUE(*effect) << "every effect template is set";
     EXPECT_NE(managers.get<game::SoundManager>(), nullptr);
     EXPECT_NE(managers.get<game::TransportManager>(), nullptr);
     auto* levels = managers.get<game::LevelManager>();
