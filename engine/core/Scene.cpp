@@ -9,7 +9,21 @@ namespace engine {
 
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 120;
+
+// The subtree with children before their parents, the order removal runs hooks in.
+std::vector<Object*> childrenFirst(Object& root) {
+    std::vector<Object*> order;
+    std::vector<Object*> stack{&root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (Object* c : o->children()) stack.push_back(c);
+    }
+    std::reverse(order.begin(), order.end());
+    return order;
 }
+} // namespace
 
 Scene::Scene(Runtime& runtime, std::string name, bool dormant)
     : runtime_(runtime), name_(std::move(name)), dormant_(dormant) {
@@ -22,18 +36,8 @@ Scene::~Scene() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     if (!dormant_) {
-        // Children before parents, like any removal.
-        for (Object* root : roots()) {
-            std::vector<Object*> order;
-            std::vector<Object*> stack{root};
-            while (!stack.empty()) {
-                Object* o = stack.back();
-                stack.pop_back();
-                order.push_back(o);
-                for (Object* c : o->children_) stack.push_back(c);
-            }
-            for (auto it = order.rbegin(); it != order.rend(); ++it) retire(**it);
-        }
+        for (Object* root : roots())
+            for (Object* o : childrenFirst(*root)) retire(*o);
     }
     objects_.clear();
     systems_.clear();
@@ -228,16 +232,7 @@ void Scene::retire(Object& o) {
 }
 
 void Scene::destroyNow(Object& object) {
-    // Post-order: children go before their parents.
-    std::vector<Object*> order;
-    std::vector<Object*> stack{&object};
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (Object* c : o->children_) stack.push_back(c);
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) retire(**it);
+    for (Object* o : childrenFirst(object)) retire(*o);
     if (object.parent_) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
