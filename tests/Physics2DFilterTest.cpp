@@ -1,5 +1,8 @@
 #include "Physics2DTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/physics2d/PhysicsSettings2D.h"
 
 using namespace engine;
@@ -23,16 +26,14 @@ class Physics2DFilter : public phystest::PhysicsTest {
 };
 
 TEST_F(Physics2DFilter, LayerMatrixFromContentAndAtRunTime) {
-    int effect = physics().layerIndex("Effect");
-    ASSERT_GT(effect, 0) << "content/physics.json names its layers";
-    EXPECT_EQ(physics().layerIndex("Terrain"), 1);
-    EXPECT_FALSE(physics().layersCollide(effect, 1)) << "content/physics.json: effects pass through terrain";
+    EXPECT_EQ(physics().layerIndex("Ground"), 11) << "content/physics.json names the game's layers";
     physics().setLayerCollision(9, 1, false);
+    physics().setLayerCollision(30, 31, false);
     struct Case {
         const char* name;
         int layer;
         bool collides;
-    } cases[] = {{"Plain", 0, true}, {"Spark", effect, false}, {"Ghost", 9, false}, {"High", 31, true}};
+    } cases[] = {{"Plain", 0, true}, {"Ghost", 9, false}, {"Top", 31, true}, {"Other", 30, true}};
     float x = 0;
     for (auto& c : cases) drop(c.name, c.layer, x += 3);
     steps(60);
@@ -43,6 +44,23 @@ TEST_F(Physics2DFilter, LayerMatrixFromContentAndAtRunTime) {
     steps(60);
     EXPECT_TRUE(fellThrough("Plain"));
     EXPECT_EQ(get<ContactProbe>("Ground").count("end"), 1);
+}
+
+TEST(Physics2DSettings, TheWorldTakesItsMatrixAndGravityFromTheContentFolder) {
+    std::string dir = ::testing::TempDir() + "physics2d-content";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/physics.json") << R"({"gravity": [0, -3], "layers": ["Default", "Spark", "Floor"],
+        "noCollision": [["Spark", "Floor"], [2, 2]]})";
+    RuntimeConfig config;
+    config.contentDir = dir;
+    Runtime rt(config);
+    Physics2D& physics = rt.scene().system<Physics2D>();
+    EXPECT_EQ(physics.gravity(), Vec2(0, -3));
+    EXPECT_FALSE(physics.layersCollide(1, 2));
+    EXPECT_FALSE(physics.layersCollide(2, 1));
+    EXPECT_FALSE(physics.layersCollide(2, 2));
+    EXPECT_TRUE(physics.layersCollide(1, 1));
+    EXPECT_TRUE(physics.layersCollide(0, 2));
 }
 
 TEST_F(Physics2DFilter, IgnoringAPairEndsATouchingContactAndLetsItPass) {
