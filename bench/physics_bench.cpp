@@ -78,13 +78,13 @@ struct Times {
         if (first < ms.size()) t.ms.assign(ms.begin() + long(first), ms.end());
         return t;
     }
-    double median() {
-        std::sort(ms.begin(), ms.end());
-        return ms.empty() ? 0 : ms[ms.size() / 2];
-    }
-    double p95() {
-        std::sort(ms.begin(), ms.end());
-        return ms.empty() ? 0 : ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+    double median() const { return quantile(0.5); }
+    double p95() const { return quantile(0.95); }
+    double quantile(double q) const {
+        if (ms.empty()) return 0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * q))];
     }
 };
 

@@ -122,6 +122,22 @@ TEST_F(Physics2DBody, NestedBodiesWriteTheirWorldPoseThroughTheirParent) {
     EXPECT_NEAR(obj("Child").transform().rotationZ(), child.rotation(), 0.01f);
 }
 
+TEST_F(Physics2DBody, TransformAngleFollowsTheBodyAllTheWayRound) {
+    load(R"({"name": "Spinner", "components": [
+        {"type": "RigidBody2D", "gravityScale": 0, "angularDrag": 0, "angularVelocity": 700}, {"type": "BoxCollider2D"}]})");
+    load(
+        R"({"name": "Frame", "position": [10, 0], "rotation": 130, "children": [{"name": "Inner", "components": [
+        {"type": "RigidBody2D", "gravityScale": 0, "angularDrag": 0, "angularVelocity": -500}, {"type": "BoxCollider2D"}]}]})");
+    for (int i = 0; i < 60; ++i) {
+        steps(1);
+        for (const char* name : {"Spinner", "Inner"}) {
+            float wrapped =
+                std::remainder(get<RigidBody2D>(name).rotation() - obj(name).transform().rotationZ(), 360.0f);
+            ASSERT_NEAR(wrapped, 0, 0.01f) << name << " step " << i;
+        }
+    }
+}
+
 TEST_F(Physics2DBody, ObjectScaleScalesTheShapes) {
     load(kGround);
     load(R"({"name": "Big", "position": [0, 3], "scale": [2, 3, 1], "components": [

@@ -393,6 +393,17 @@ void RigidBody2D::finishStep() {
     }
 }
 
+// The z quaternion of the angle whose cosine and sine are c and s, without trigonometry.
+Quat RigidBody2D::zQuat(float c, float s) {
+    if (c > 0) {
+        float w = std::sqrt(0.5f * (1 + c));
+        return Quat(w, 0, 0, s / (2 * w));
+    }
+    float z = std::sqrt(0.5f * (1 - c));
+    if (s < 0) z = -z;
+    return z == 0 ? Quat(0, 0, 0, 1) : Quat(s / (2 * z), 0, 0, z);
+}
+
 void RigidBody2D::writeToTransform() {
     Transform& t = object().transform();
     if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return;
@@ -401,8 +412,9 @@ void RigidBody2D::writeToTransform() {
     if (body_->GetType() == b2_kinematicBody && !drivenThisStep_ &&
         body_->GetLinearVelocity() == b2Vec2_zero && body_->GetAngularVelocity() == 0)
         return;
-    b2Vec2 p = body_->GetPosition();
-    float degrees = body_->GetAngle() * kRad2Deg;
+    const b2Transform& xf = body_->GetTransform();
+    b2Vec2 p = xf.p;
+    float c = xf.q.c, s = xf.q.s;
     if (Object* parent = object().parent()) {
         // World pose through the parent (written just before when it has a body). Its inverse is
         // kept until the parent moves, since most parents (a figure's root) never do.
@@ -412,15 +424,18 @@ void RigidBody2D::writeToTransform() {
             glm::mat4 m = pt.worldMatrix();
             parentInverse_ =
                 glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
-            parentDegrees_ = pt.rotationZ();
+            float a = pt.rotationZ() * kDeg2Rad;
+            parentCos_ = std::cos(a);
+            parentSin_ = std::sin(a);
         }
         glm::vec3 local = parentInverse_ * glm::vec3(p.x, p.y, 1);
-        t.setLocalPosition(Vec3(local.x, local.y, t.localPosition().z));
-        t.setLocalRotationZ(degrees - parentDegrees_);
-    } else {
-        t.setLocalPosition(Vec3(p.x, p.y, t.localPosition().z));
-        t.setLocalRotationZ(degrees);
+        p.Set(local.x, local.y);
+        float lc = c * parentCos_ + s * parentSin_, ls = s * parentCos_ - c * parentSin_;
+        c = lc;
+        s = ls;
     }
+    t.setLocalPosition(Vec3(p.x, p.y, t.localPosition().z));
+    t.setLocalRotation(zQuat(c, s));
     // Just written, so newer than any ancestor's stamp.
     syncedStamp_ = t.changeStamp();
 }

@@ -82,6 +82,7 @@ class RigidBody2D : public Component {
     void finishStep();
     // Writes the body pose to the transform when it moved (or an ancestor body did).
     void writeToTransform();
+    static Quat zQuat(float cosine, float sine);
     void applyMass();
     void refreshBodyType();
     int depth() const;
@@ -116,7 +117,7 @@ class RigidBody2D : public Component {
     bool registered_ = false;
     uint64_t parentStamp_ = ~uint64_t(0);
     glm::mat3 parentInverse_{1};
-    float parentDegrees_ = 0;
+    float parentCos_ = 1, parentSin_ = 0;
 };
 
 } // namespace engine
