@@ -298,8 +298,14 @@ void BM_Piles(benchmark::State& state) {
             timeStep(frameTimes, [&] { engine.step(); });
         }
         Times& stepTimes = gStepClock.times;
-        Result r{rawTimes.median(), rawTimes.p95(),      stepTimes.median(),
-                 stepTimes.p95(),   frameTimes.median(), frameTimes.p95()};
+        Result r{rawTimes.median(),
+                 rawTimes.p95(),
+                 stepTimes.median(),
+                 stepTimes.p95(),
+                 frameTimes.median(),
+                 frameTimes.p95(),
+                 rawTimes.from(kDropSteps).p95(),
+                 stepTimes.from(kDropSteps).p95()};
         gResults[n] = r;
         state.counters["raw_median_ms"] = r.rawMedian;
         state.counters["raw_p95_ms"] = r.rawP95;

@@ -32,6 +32,23 @@ float innerRadius(const b2Body& body) {
     return r == b2_maxFloat ? 0 : r;
 }
 
+// A pair already touching and moving along (or off) its contact is the contact's to resolve:
+// sweeping it would stall a wheel rolling on the ground. Moving into it, it is swept all the same.
+bool slidingOn(b2Body& body, const b2Fixture* other, int child, b2Vec2 move) {
+    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        bool otherIsA = c->GetFixtureA() == other && c->GetChildIndexA() == child;
+        bool otherIsB = c->GetFixtureB() == other && c->GetChildIndexB() == child;
+        if (!otherIsA && !otherIsB) continue;
+        b2WorldManifold m;
+        c->GetWorldManifold(&m);
+        b2Vec2 towardBody = otherIsA ? m.normal : -m.normal; // Box2D's normal points from A to B
+        return b2Dot(move, towardBody) > -0.25f * move.Length();
+    }
+    return false;
+}
+
 bool jointedWithoutCollision(const b2Body& a, const b2Body* b) {
     for (const b2JointEdge* e = a.GetJointList(); e; e = e->next)
         if (e->other == b && !e->joint->GetCollideConnected()) return true;
@@ -119,6 +136,7 @@ SweptAway sweepClamp(b2Body& body, b2ContactFilter& filter, float dt, Vec2 gravi
         for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
             if (f->IsSensor() || !filter.ShouldCollide(f, other)) continue;
             for (int i = 0; i < other->GetShape()->GetChildCount(); ++i) {
+                if (slidingOn(body, other, i, move)) continue;
                 b2TOIInput in;
                 in.proxyA.Set(other->GetShape(), i);
                 in.proxyB.Set(f->GetShape(), 0);
