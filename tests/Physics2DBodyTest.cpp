@@ -79,6 +79,20 @@ TEST_F(Physics2DBody, MovePositionReachesTheTargetInOneStepThenStops) {
     }
 }
 
+TEST_F(Physics2DBody, KinematicSwitchKeepsTheVelocityAndIgnoresGravityUntilSwitchedBack) {
+    RigidBody2D& b = addBox("Box", {0, 50}, R"(, "mass": 3)");
+    steps(10);
+    b.setKinematic(true);
+    Vec2 v = b.velocity();
+    ASSERT_LT(v.y, -1);
+    steps(10);
+    EXPECT_NEAR(b.velocity().y, v.y, 1e-4f) << "no gravity, same velocity";
+    b.setKinematic(false);
+    EXPECT_NEAR(b.box2dBody()->GetMass(), 3, 1e-4f) << "the mass comes back with the dynamic body";
+    steps(10);
+    EXPECT_LT(b.velocity().y, v.y - 1);
+}
+
 TEST_F(Physics2DBody, HorizontalLockKeepsXWhileTheBodyFallsAndTurns) {
     // A slope that would push a free body sideways.
     load(R"({"name": "Slope", "rotation": 30, "components": [{"type": "BoxCollider2D", "size": [40, 1]}]})");

@@ -135,6 +135,14 @@ void Collider2D::deferResync(Physics2D& w) {
 
 void Collider2D::refresh() {
     if (!attached_) return;
+    if (Physics2D* w = world(); w && w->locked()) {
+        // Box2D makes no fixtures mid-step: rebuild right after it.
+        Ref<Collider2D> self(this);
+        w->defer([self] {
+            if (Collider2D* c = self.get()) c->refresh();
+        });
+        return;
+    }
     detach();
     attach();
 }

@@ -155,6 +155,13 @@ int RigidBody2D::depth() const {
 void RigidBody2D::setKinematic(bool on) {
     isKinematic_ = on;
     if (!body_) return;
+    if (Physics2D* w = world(); w && w->locked()) {
+        Ref<RigidBody2D> self(this);
+        w->defer([self, on] {
+            if (RigidBody2D* b = self.get()) b->setKinematic(on);
+        });
+        return;
+    }
     body_->SetType(on ? b2_kinematicBody : b2_dynamicBody);
     applyMass();
 }
