@@ -14,10 +14,6 @@ Runtime& Component::runtime() const { return object_->scene().runtime(); }
 Time& Component::time() const { return object_->scene().time(); }
 const std::string& Component::typeName() const { return type_->name; }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && created_ && !destroyPending_ && object_->activeInHierarchy();
-}
-
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -135,6 +135,11 @@ template <class T> T* Object::getInParent() const {
     return nullptr;
 }
 
+// Inline: the frame loop asks this of every component every step.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && created_ && !destroyPending_ && object_->activeInHierarchy();
+}
+
 template <class T> T* Component::get() const { return object_->get<T>(); }
 template <class T> T* Component::getInChildren(bool includeInactive) const {
     return object_->getInChildren<T>(includeInactive);
