@@ -15,6 +15,7 @@ namespace vehicletest {
 // carry the ground sensors) and a cage on top. Wheels stand on y = -0.7.
 inline const char* kTestCar = R"({
   "name": "car",
+  "components": [{"type": "IgnoreSelfCollision"}],
   "children": [
     {"name": "Body", "layer": 9, "components": [
       {"type": "RigidBody2D", "mass": 2},
@@ -32,11 +33,13 @@ inline const char* kTestCar = R"({
     {"name": "FrontAxle", "position": [0.8, -0.4], "components": [
       {"type": "RigidBody2D", "mass": 0.2},
       {"type": "FixedJoint2D", "connectedBody": {"ref": "Body", "component": "RigidBody2D"}},
-      {"type": "WheelJoint2D", "connectedBody": {"ref": "FrontWheel", "component": "RigidBody2D"}}]},
+      {"type": "WheelJoint2D", "connectedBody": {"ref": "FrontWheel", "component": "RigidBody2D"},
+       "suspension": {"frequency": 6}}]},
     {"name": "BackAxle", "position": [-0.8, -0.4], "components": [
       {"type": "RigidBody2D", "mass": 0.2},
       {"type": "FixedJoint2D", "connectedBody": {"ref": "Body", "component": "RigidBody2D"}},
-      {"type": "WheelJoint2D", "connectedBody": {"ref": "BackWheel", "component": "RigidBody2D"}}]}
+      {"type": "WheelJoint2D", "connectedBody": {"ref": "BackWheel", "component": "RigidBody2D"},
+       "suspension": {"frequency": 6}}]}
   ]
 })";
 

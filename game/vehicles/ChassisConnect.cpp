@@ -10,10 +10,12 @@ void ChassisConnect::fields(engine::FieldList<ChassisConnect>& f) {
 }
 
 void ChassisConnect::onContactBegin(const engine::Contact2D& contact) {
+    _touching.begin(contact, object().parent() ? *object().parent() : object());
     if (contact.otherObject && Terrain2D::isGround(contact.other())) _onGround = true;
 }
 
 void ChassisConnect::onContactEnd(const engine::Contact2D& contact) {
+    _touching.end(contact);
     if (contact.otherObject && Terrain2D::isGround(contact.other())) _onGround = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "game/vehicles/TouchSet.h"
 
 namespace game {
 
@@ -13,6 +14,12 @@ class ChassisConnect : public engine::Component {
 
     void onContactBegin(const engine::Contact2D& contact) override;
     void onContactEnd(const engine::Contact2D& contact) override;
+
+    // Whether the part rests on anything solid, ground or not.
+    bool touchingAnything() { return _touching.any(); }
+
+  private:
+    TouchSet _touching;
 };
 
 } // namespace game

@@ -1,6 +1,9 @@
 #include "engine/core/Registry.h"
+#include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/IgnoreSelfCollision.h"
 #include "game/vehicles/Nitro.h"
+#include "game/vehicles/RiderMount.h"
 #include "game/vehicles/carController.h"
 
 namespace game {
@@ -11,8 +14,12 @@ void registerTerrainTypes();
 void registerVehiclesTypes() {
     auto& r = engine::Registry::global();
     r.add<carController>("carController");
+    r.add<Chassis>("Chassis");
     r.add<ChassisConnect>("ChassisConnect");
     r.add<Nitro>("Nitro");
+    r.add<RiderMount>("RiderMount");
+    r.add<RiderGrip>("RiderGrip");
+    r.add<IgnoreSelfCollision>("IgnoreSelfCollision");
     registerTerrainTypes();
 }
 

@@ -62,10 +62,12 @@ void carController::onEnable() {
 }
 
 void carController::onContactBegin(const engine::Contact2D& contact) {
+    _touching.begin(contact, object().parent() ? *object().parent() : object());
     if (contact.otherObject && Terrain2D::isGround(contact.other())) _onGround = true;
 }
 
 void carController::onContactEnd(const engine::Contact2D& contact) {
+    _touching.end(contact);
     if (contact.otherObject && Terrain2D::isGround(contact.other())) _onGround = false;
 }
 
@@ -80,6 +82,13 @@ void carController::onTriggerStay(const engine::Contact2D& contact) {
 
 bool carController::sensorOnGround(size_t i) const {
     return i < _chassis.size() && _chassis[i] && _chassis[i]->_onGround;
+}
+
+bool carController::supported() {
+    if (_touching.any()) return true;
+    for (size_t i = 0; i < 2 && i < _chassis.size(); ++i)
+        if (_chassis[i] && _chassis[i]->touchingAnything()) return true;
+    return false;
 }
 
 void carController::onFrame() {
@@ -100,7 +109,7 @@ void carController::trackFlight() {
     const bool front = sensorOnGround(0), back = sensorOnGround(1);
     if (!_onGround && front && back) touchGround = true;
     if (_iManager->play && !_iManager->finish) {
-        if (_onGround || front || back) {
+        if (_onGround || front || back || supported()) {
             isFly = false;
             tmpTimer = 0;
         } else {

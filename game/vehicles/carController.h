@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics2d/Joint2D.h"
 #include "engine/physics2d/RigidBody2D.h"
+#include "game/vehicles/TouchSet.h"
 
 namespace engine {
 class RigidBody2D;
@@ -73,12 +74,16 @@ class carController : public engine::Component {
 
   private:
     bool sensorOnGround(size_t i) const;
+    // Resting on anything solid: a vehicle lying on a fallen figure is not in the air.
+    bool supported();
     void trackFlight();
     void setEnginePitch();
     void replaceVehicle();
     void drive();
     void gasRamp(float step, float ceiling);
     void applyRunState();
+
+    TouchSet _touching;
 };
 
 } // namespace game
