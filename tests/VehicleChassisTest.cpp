@@ -3,6 +3,7 @@
 #include "game/ragdoll/Enemy.h"
 #include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/RiderMount.h"
 
 using engine::Vec2;
 using vehicletest::VehicleTest;
@@ -144,6 +145,32 @@ TEST_F(VehicleChassisTest, TheRiderIsHeldUntilTheFirstHardKnockEvenBeforeTheRun)
     knock("Body", "Crate", 2);
     frames(1);
     EXPECT_EQ(torso.get<engine::FixedJoint2D>(), nullptr);
+}
+
+TEST_F(VehicleChassisTest, TheRiderLetsGoWhenItTouchesTheGround) {
+    engine::Object& torso = *vehicle().findChild("Seat/Rider/Torso");
+    EXPECT_TRUE(vehicle().findChild("Seat/Rider")->get<game::Enemy>()->hang)
+        << "mounted like a hanging figure";
+    auto touch = [&](const char* name) {
+        engine::Contact2D c;
+        c.otherObject = &find(name);
+        c.otherCollider = find(name).get<engine::Collider2D>();
+        torso.get<game::RiderGrip>()->onContactBegin(c);
+        frames(1);
+    };
+    touch("Crate");
+    EXPECT_NE(torso.get<engine::FixedJoint2D>(), nullptr);
+    touch("Ground");
+    EXPECT_EQ(torso.get<engine::FixedJoint2D>(), nullptr);
+    EXPECT_FALSE(vehicle().findChild("Seat/Rider")->get<game::Enemy>()->hang);
+}
+
+TEST_F(VehicleChassisTest, NothingInTheVehicleCollidesWithAnythingElseInIt) {
+    auto& physics = rt.scene().system<engine::Physics2D>();
+    auto collider = [&](const char* path) { return vehicle().findChild(path)->get<engine::Collider2D>(); };
+    EXPECT_TRUE(physics.isIgnoringCollision(*collider("Body"), *collider("FrontWheel")));
+    EXPECT_TRUE(physics.isIgnoringCollision(*collider("Cage"), *collider("Seat/Rider/Torso")));
+    EXPECT_FALSE(physics.isIgnoringCollision(*collider("Body"), *find("Crate").get<engine::Collider2D>()));
 }
 
 TEST_F(VehicleChassisTest, DroppedOnACrateItBreaksAndOnTheGroundItDoesNot) {

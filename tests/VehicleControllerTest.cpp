@@ -409,3 +409,21 @@ TEST_F(VehicleTest, SensorsAndBodyFeelTheGroundLayerOnly) {
     EXPECT_FALSE(car()._chassis[0]->_onGround);
     EXPECT_FALSE(car()._chassis[1]->_onGround);
 }
+
+TEST_F(VehicleTest, RestingOnSomethingThatIsNotGroundIsNotFlight) {
+    // A fallen figure or a crate under the wheels: nothing on the ground layer, nothing in the air.
+    start(
+        R"({"name": "Crate", "position": [0, -1.2], "components": [{"type": "BoxCollider2D", "size": [6, 1]}]})",
+        false);
+    frames(30);
+    manager().play = true;
+    car().touchGround = true;
+    frames(120);
+    EXPECT_FALSE(car()._chassis[0]->_onGround);
+    EXPECT_FALSE(car().isFly);
+    EXPECT_EQ(manager().flyTime, 0);
+    engine::Object* before = &vehicle();
+    hold("Turn");
+    frames(1);
+    EXPECT_NE(&vehicle(), before) << "a vehicle stuck on a pile can still be replaced";
+}
