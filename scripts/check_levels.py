@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Checks level templates for what a playable level needs, without running the game.
+
+    python3 scripts/check_levels.py [content/templates/levels/level1.json ...]
+
+With no arguments every content/templates/levels/level*.json is checked. Each problem is printed as
+`file: object/path: field: what is wrong`; the exit status is 1 when there was any.
+
+A level passes when it has:
+- a terrain (Terrain2D) with at least two meshes below it, the second made by a TerrainShape whose
+  loops are simple outlines (three points or more, no edge crossing another) that do not overlap;
+- flat ground under the vehicle's start at the origin, and room above it;
+- slopes, a jump (a ramp whose top ends in a drop or an edge) and a gap between two pieces of ground;
+- a finish trigger (tag "Finish") ahead of the start with ground below it;
+- a nitro zone (tag "Nitro", a trigger with a Nitro of positive speed);
+- figures placed from templates that exist.
+"""
+
+import glob
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TEMPLATES = os.path.join(ROOT, "content", "templates")
+START_HALF_WIDTH = 3.0  # ground under x in [-3, 3] must be flat
+START_Y_RANGE = (-2.0, -0.4)  # where the ground under the start may lie (the vehicle starts at y = 0)
+
+
+def load_json(path):
+    with open(path) as f:
+        text = f.read()
+    # Comments as the engine allows them: whole-line and trailing // comments outside strings.
+    text = re.sub(r'("(?:\\.|[^"\\])*")|//[^\n]*', lambda m: m.group(1) or "", text)
+    return json.loads(text)
+
+
+class Report:
+    def __init__(self, path):
+        self.path = os.path.relpath(path, ROOT)
+        self.problems = []
+
+    def fail(self, obj_path, field, message):
+        self.problems.append("%s: %s: %s: %s" % (self.path, obj_path or "(root)", field, message))
+
+
+def walk(obj, path=""):
+    name = obj.get("name") or (obj.get("template", "").split("/")[-1])
+    here = name if not path else path + "/" + name
+    yield here, obj
+    for child in obj.get("children", []):
+        yield from walk(child, here)
+
+
+def component(obj, type_name):
+    for c in obj.get("components", []):
+        if c.get("type") == type_name:
+            return c
+    return None
+
+
+def position(obj):
+    p = obj.get("position", [0, 0])
+    return float(p[0]), float(p[1])
+
+
+def segments_cross(a, b, c, d):
+    def orient(p, q, r):
+        v = (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
+        return (v > 1e-9) - (v < -1e-9)
+
+    return orient(a, b, c) * orient(a, b, d) < 0 and orient(c, d, a) * orient(c, d, b) < 0
+
+
+def edges(loop):
+    return [(loop[i], loop[(i + 1) % len(loop)]) for i in range(len(loop))]
+
+
+def loop_is_simple(loop):
+    es = edges(loop)
+    for i in range(len(es)):
+        for j in range(i + 2, len(es)):
+            if i == 0 and j == len(es) - 1:
+                continue  # neighbours through the closing point
+            if segments_cross(*es[i], *es[j]):
+                return False
+    return True
+
+
+def inside(point, loop):
+    x, y = point
+    hit = False
+    for (x0, y0), (x1, y1) in edges(loop):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            hit = not hit
+    return hit
+
+
+def ground_height(loops, x):
+    """Top of the ground at x (highest edge crossing), or None over a gap."""
+    best = None
+    for loop in loops:
+        for (x0, y0), (x1, y1) in edges(loop):
+            if min(x0, x1) <= x <= max(x0, x1) and x0 != x1:
+                y = y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+                best = y if best is None else max(best, y)
+    return best
+
+
+def check_terrain(report, root):
+    terrains = [(p, o) for p, o in walk(root) if component(o, "Terrain2D")]
+    if not terrains:
+        report.fail("", "components", "no Terrain2D: the level has no ground")
+        return None, (0, 0)
+    tpath, tobj = terrains[0]
+    meshes = [(p, o) for p, o in walk(tobj, os.path.dirname(tpath)) if component(o, "MeshFilter")
+              and o.get("active", True)]
+    if len(meshes) < 2:
+        report.fail(tpath, "Terrain2D._filter", "needs two meshes below the terrain, found %d" % len(meshes))
+        return None, (0, 0)
+    mpath, mobj = meshes[1]
+    shape = component(mobj, "TerrainShape")
+    if not shape:
+        report.fail(mpath, "components", "the collider's mesh has no TerrainShape to make it")
+        return None, (0, 0)
+    ox, oy = position(tobj)
+    mx, my = position(mobj)
+    loops = []
+    for i, loop in enumerate(shape.get("loops", [])):
+        field = "TerrainShape.loops[%d]" % i
+        pts = [(float(p[0]) + ox + mx, float(p[1]) + oy + my) for p in loop]
+        if len(pts) < 3:
+            report.fail(mpath, field, "an outline needs three points or more, has %d" % len(pts))
+            continue
+        if not loop_is_simple(pts):
+            report.fail(mpath, field, "the outline crosses itself")
+        for j, other in enumerate(loops):
+            if any(inside(p, other) for p in pts) or any(inside(p, pts) for p in other):
+                report.fail(mpath, field, "overlaps loops[%d]" % j)
+        loops.append(pts)
+    if not loops:
+        report.fail(mpath, "TerrainShape.loops", "no ground outline")
+    return loops, (ox + mx, oy + my)
+
+
+def check_course(report, loops):
+    xs = [x / 4.0 for x in range(int(-START_HALF_WIDTH * 4), int(START_HALF_WIDTH * 4) + 1)]
+    heights = [ground_height(loops, x) for x in xs]
+    if any(h is None for h in heights):
+        report.fail("Terrain", "TerrainShape.loops", "no ground under the start at the origin")
+    elif max(heights) - min(heights) > 0.05 or not START_Y_RANGE[0] <= heights[0] <= START_Y_RANGE[1]:
+        report.fail("Terrain", "TerrainShape.loops",
+                    "the ground under the start must be flat between y %g and %g, is %.2f..%.2f"
+                    % (START_Y_RANGE + (min(heights), max(heights))))
+    if len(loops) < 2:
+        report.fail("Terrain", "TerrainShape.loops", "one piece of ground only: the course has no gap")
+    steep = False
+    for loop in loops:
+        for (x0, y0), (x1, y1) in edges(loop):
+            if x1 != x0 and abs((y1 - y0) / (x1 - x0)) > 0.15 and max(y0, y1) > min(p[1] for p in loop) + 1:
+                steep = True
+    if not steep:
+        report.fail("Terrain", "TerrainShape.loops", "no slopes")
+    # A jump: somewhere the top rises and then ends in a drop of a unit or more (a cliff or a gap).
+    jump = False
+    for loop in loops:
+        top = sorted({p for p in loop if p[1] > min(q[1] for q in loop) + 0.5})
+        for (x0, y0), (x1, y1), (x2, y2) in zip(top, top[1:], top[2:]):
+            if y1 > y0 and (y2 < y1 - 1 or x2 - x1 > 3):
+                jump = True
+        if top and ground_height(loops, top[-1][0] + 1.0) is None:
+            jump = jump or len(top) > 1 and top[-1][1] > top[-2][1]
+    if not jump:
+        report.fail("Terrain", "TerrainShape.loops", "no jump: no ramp ends in a drop or an edge")
+
+
+def check_trigger(report, root, loops, tag, needs):
+    found = [(p, o) for p, o in walk(root) if o.get("tag") == tag]
+    if len(found) != 1:
+        report.fail("", "tag", "needs exactly one object tagged \"%s\", found %d" % (tag, len(found)))
+        return None
+    path, obj = found[0]
+    colliders = [c for c in obj.get("components", []) if c.get("type", "").endswith("Collider2D")]
+    if not any(c.get("isTrigger") for c in colliders):
+        report.fail(path, "components", "a \"%s\" area needs a trigger collider" % tag)
+    if obj.get("layer") != 14:
+        report.fail(path, "layer", "put trigger areas on layer 14, so figures ignore them")
+    needs(path, obj)
+    x, y = position(obj)
+    if loops is not None and ground_height(loops, x) is None:
+        report.fail(path, "position", "no ground below the \"%s\" area" % tag)
+    return x
+
+
+def check_level(path):
+    report = Report(path)
+    try:
+        root = load_json(path)
+    except (OSError, ValueError) as e:
+        report.fail("", "file", "cannot read: %s" % e)
+        return report
+    loops, _ = check_terrain(report, root)
+    if loops:
+        check_course(report, loops)
+
+    def nitro_needs(p, obj):
+        n = component(obj, "Nitro")
+        if not n or float(n.get("speed", 10)) <= 0:
+            report.fail(p, "Nitro.speed", "a nitro zone needs a Nitro with a positive speed")
+
+    finish_x = check_trigger(report, root, loops, "Finish", lambda p, o: None)
+    check_trigger(report, root, loops, "Nitro", nitro_needs)
+    if finish_x is not None and finish_x <= START_HALF_WIDTH:
+        report.fail("Finish", "position", "the finish must lie ahead of the start (+x)")
+
+    figures = 0
+    for p, obj in walk(root):
+        t = obj.get("template")
+        if not t:
+            continue
+        if not os.path.exists(os.path.join(TEMPLATES, t + ".json")):
+            report.fail(p, "template", "no template content/templates/%s.json" % t)
+        if t.startswith("figures/"):
+            figures += 1
+    if figures == 0:
+        report.fail("", "children", "no figures to hit")
+    return report
+
+
+def main(argv):
+    paths = argv[1:] or sorted(glob.glob(os.path.join(TEMPLATES, "levels", "level*.json")))
+    problems = []
+    for path in paths:
+        problems += check_level(path).problems
+    for p in problems:
+        print(p)
+    if not problems:
+        print("%d level(s) fine" % len(paths))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,370 @@
+#!/usr/bin/env python3
+"""Writes the vehicle templates (content/templates/vehicles/*.json).
+
+Each vehicle is a Design below: body, wheels, breakable parts and the rider's start poses. Every
+vehicle is the same tree, so the controller, the chassis parts and the pose selector find what they
+expect:
+
+    <vehicle>             PlayerPose, IgnoreSelfCollision
+      Body                carController, engine sound, Chassis        (tag Vechicle, layer 9)
+      FrontWheel          ChassisConnect, Chassis (_detach set) } the first two ground sensors,
+      BackWheel           ChassisConnect, Chassis (_detach set) } depth-first
+      FrontAxle/BackAxle  FixedJoint2D to Body, WheelJoint2D to the wheel
+      <parts>             FixedJoint2D to Body, Chassis
+      Poses/<pose>        RiderMount, with the figures/rider template inside
+
+The wheel joints sit on axles of their own (welded to the body) because a joint joins the body of
+its own object, and two joints on the body could not be told apart by the controller's references.
+
+A crash (the first hard knock on the body or a part against anything but the ground) throws the
+rider off and shakes the parts loose, but the axles carry no Chassis and the wheels' Chassis starts out
+loose: the rolling chassis stays drivable, so a run can still reach the finish. Whatever can rest on the ground when the
+vehicle lies on its back belongs to the body's collider (the buggy's roll hoop, the truck's cab);
+resting on a loose part would count as flight.
+
+Masses are high enough that the kick a loose part gets (a force of 500 for one step) throws it a
+few units, not across the level.
+
+Edit the designs and run
+
+    python3 scripts/make_vehicles.py
+
+then commit the script with the JSON it writes.
+"""
+
+import json
+import math
+import os
+from dataclasses import dataclass, field
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "content", "templates", "vehicles")
+HEADER = "// Written by scripts/make_vehicles.py; change the script and run it again.\n"
+
+TAG = "Vechicle"
+LAYER = 9  # fires reveal triggers, like every player vehicle
+NO_COLLISION_LAYER = 7  # "Effect" in content/physics.json
+# Drawing order: parts behind the rider (figures draw at 10-14), wheels in front of it.
+ORDER_PART, ORDER_BODY, ORDER_WHEEL = 6, 7, 16
+
+
+def r4(v):
+    return round(v, 4)
+
+
+def vec(x, y):
+    return [r4(x), r4(y)]
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def sprite(shape, size, color, order, offset=(0, 0), **extra):
+    s = {"type": "SpriteRenderer", "shape": shape, "size": vec(*size), "color": color, "sortingOrder": order}
+    if offset != (0, 0):
+        s["offset"] = vec(*offset)
+    s.update(extra)
+    return s
+
+
+def polygon_sprite(points, color, order):
+    return {"type": "SpriteRenderer", "shape": "polygon", "points": [vec(*p) for p in points], "color": color,
+            "sortingOrder": order}
+
+
+@dataclass
+class Part:
+    """A breakable piece welded to the body: a box collider and its drawing."""
+
+    name: str
+    position: tuple
+    size: tuple
+    mass: float
+    color: str
+    shape: str = "box"  # box, capsule or circle
+    corner: float = 0.04
+    rotation: float = 0
+    order: int = ORDER_PART  # drawn over the body with ORDER_BODY + 1
+
+
+@dataclass
+class Pose:
+    """Where the rider sits in one start pose: the figure's root (its feet) and its turn."""
+
+    name: str
+    position: tuple
+    rotation: float = 0
+
+
+@dataclass
+class Design:
+    name: str
+    note: str
+    body_paths: list  # (convex outline, colour): the body's collider pieces and their paint
+    body_mass: float
+    wheel_radius: float
+    front_wheel: tuple
+    back_wheel: tuple
+    wheel_mass: float
+    sag: float  # how far the loaded vehicle sinks on its springs
+    drive: dict  # carController fields
+    parts: list
+    poses: list
+    trim: list = field(default_factory=list)  # extra drawing on the body: (shape, size, offset, colour)
+    axle_mass: float = 1.0
+    # Damps tumbling in the air, so a jump taken at speed usually lands on the wheels.
+    angular_drag: float = 2.0
+    tyre_color: str = "#1c1c1c"
+    hub_color: str = "#b8bcc2"
+
+
+def body(d):
+    controller = {
+        "type": "carController",
+        "frontwheel": ref("FrontAxle", "WheelJoint2D"),
+        "backwheel": ref("BackAxle", "WheelJoint2D"),
+    }
+    controller.update(d.drive)
+    comps = [
+        {"type": "RigidBody2D", "mass": d.body_mass, "angularDrag": d.angular_drag},
+        {"type": "PolygonCollider2D", "paths": [[vec(*p) for p in pts] for pts, _ in d.body_paths], "friction": 0.6},
+        controller,
+        {"type": "SoundSource", "clip": {"clip": "engine"}, "loop": True, "volume": 0.5},
+        {"type": "Chassis"},
+    ] + [polygon_sprite(pts, color, ORDER_BODY) for pts, color in d.body_paths]
+    children = []
+    for i, (shape, size, offset, color) in enumerate(d.trim):
+        children.append({"name": "Trim%d" % i, "components": [sprite(shape, size, color, ORDER_BODY + 1, offset,
+                                                                     cornerRadius=0.03)]})
+    return {"name": "Body", "tag": TAG, "layer": LAYER, "components": comps, "children": children}
+
+
+def wheel(d, name, position):
+    r = d.wheel_radius
+    return {
+        "name": name, "tag": TAG, "layer": LAYER, "position": vec(*position),
+        "components": [
+            {"type": "RigidBody2D", "mass": d.wheel_mass, "angularDrag": 0.05},
+            {"type": "CircleCollider2D", "radius": r4(r), "friction": 1.1},
+            {"type": "ChassisConnect"},
+            # Already loose: a wheel never starts a break-up, but passes through what it knocks hard,
+            # so the vehicle rolls over fallen figures instead of resting on them.
+            {"type": "Chassis", "_detach": True},
+            sprite("circle", (2 * r, 2 * r), d.tyre_color, ORDER_WHEEL),
+        ],
+        "children": [
+            {"name": "Hub", "components": [sprite("circle", (r, r), d.hub_color, ORDER_WHEEL + 1)]},
+            # A spoke shows the wheel turning.
+            {"name": "Spoke", "components": [sprite("box", (0.08, 1.5 * r), "#5d6168", ORDER_WHEEL + 2)]},
+        ],
+    }
+
+
+RIDER_MASS = 5.0  # figures/rider, about
+
+
+def suspension_frequency(d):
+    """The spring of a wheel joint is set by frequency over the two bodies it joins (axle and wheel),
+    not the vehicle that rests on it: choose the frequency that lets the loaded vehicle sink by `sag`."""
+    total = d.body_mass + sum(p.mass for p in d.parts) + 2 * (d.axle_mass + d.wheel_mass) + RIDER_MASS
+    stiffness = total / 2 * 9.81 / d.sag
+    joined = d.axle_mass * d.wheel_mass / (d.axle_mass + d.wheel_mass)
+    return math.sqrt(stiffness / joined) / (2 * math.pi)
+
+
+def axle(d, name, position, wheel_name):
+    # A suspension arm from the wheel toward the middle: its length gives the axle the turning inertia
+    # that keeps the weld to the body steady against the wheel motor's torque (a small block between
+    # the heavy body and wheel shakes the joints apart once the vehicle tumbles).
+    arm = abs(position[0]) * 0.9
+    toward_middle = -arm / 2 if position[0] > 0 else arm / 2
+    return {
+        # On the layer that collides with nothing: the arm is there for its inertia, and must not
+        # catch on ledges.
+        "name": name, "tag": TAG, "layer": NO_COLLISION_LAYER, "position": vec(*position),
+        "components": [
+            {"type": "RigidBody2D", "mass": d.axle_mass},
+            {"type": "BoxCollider2D", "size": vec(arm, 0.1), "offset": vec(toward_middle, 0)},
+            {"type": "FixedJoint2D", "connectedBody": ref("Body", "RigidBody2D")},
+            {"type": "WheelJoint2D", "connectedBody": ref(wheel_name, "RigidBody2D"),
+             "suspension": {"dampingRatio": 0.7, "frequency": r4(suspension_frequency(d)), "angle": 90},
+             "motor": {"motorSpeed": 0, "maxMotorTorque": 0}},
+            sprite("box", (arm, 0.09), "#44474d", ORDER_PART, (toward_middle, 0), cornerRadius=0.04),
+        ],
+    }
+
+
+def part(p):
+    size = p.size
+    draw = sprite(p.shape, size, p.color, p.order, cornerRadius=p.corner) if p.shape == "box" else \
+        sprite(p.shape, size, p.color, p.order)
+    collider = {"type": "CircleCollider2D", "radius": r4(size[0] / 2)} if p.shape == "circle" else \
+        {"type": "BoxCollider2D", "size": vec(*size)}
+    obj = {
+        "name": p.name, "tag": TAG, "layer": LAYER, "position": vec(*p.position),
+        "components": [
+            {"type": "RigidBody2D", "mass": p.mass},
+            collider,
+            {"type": "FixedJoint2D", "connectedBody": ref("Body", "RigidBody2D")},
+            {"type": "Chassis"},
+            draw,
+        ],
+    }
+    if p.rotation:
+        obj["rotation"] = p.rotation
+    return obj
+
+
+def poses(d):
+    children = []
+    for i, pose in enumerate(d.poses):
+        rider = {"template": "figures/rider", "name": "Rider"}
+        obj = {"name": pose.name, "position": vec(*pose.position),
+               "components": [{"type": "RiderMount", "vehicle": ref("Body", "RigidBody2D")}],
+               "children": [rider]}
+        if pose.rotation:
+            obj["rotation"] = pose.rotation
+        if i > 0:
+            obj["active"] = False
+        children.append(obj)
+    return {"name": "Poses", "children": children}
+
+
+def vehicle(d):
+    tree = {
+        "name": d.name,
+        "components": [
+            {"type": "PlayerPose", "_pose": [{"ref": "Poses/" + p.name} for p in d.poses]},
+            {"type": "IgnoreSelfCollision"},
+        ],
+        "children": [
+            body(d),
+            wheel(d, "FrontWheel", d.front_wheel),
+            wheel(d, "BackWheel", d.back_wheel),
+            axle(d, "FrontAxle", d.front_wheel, "FrontWheel"),
+            axle(d, "BackAxle", d.back_wheel, "BackWheel"),
+        ] + [part(p) for p in d.parts] + [poses(d)],
+    }
+    return tree
+
+
+def final_motor_speeds(drive):
+    """The wheel-motor speeds the gas ramp settles at (deg/s), for the notes."""
+    step, ceiling = drive["stepSpeed"], drive["speedF"]
+    front_on, back_on = drive.get("TractionFront", True), drive.get("TractionBack", True)
+    cur, front, back = 0.0, 0.0, 0.0
+    for _ in range(10000):
+        moved = False
+        if front_on and cur < ceiling:
+            cur += step
+            front -= cur
+            moved = True
+        if back_on and cur < ceiling:
+            cur += step
+            back -= cur
+            moved = True
+        if not moved:
+            break
+    return front, back
+
+
+DESIGNS = [
+    Design(
+        name="buggy",
+        note="Rear-drive buggy: quick and nimble, lifts its nose under full gas.",
+        body_paths=[
+            ([(-1.35, -0.2), (1.25, -0.2), (1.55, 0.05), (1.35, 0.28), (-1.3, 0.3)], "#d9482b"),
+            # The roll hoop: a flipped buggy lies on its body, not in the air.
+            ([(-1.0, 0.3), (-0.88, 0.3), (-0.6, 1.45), (-0.72, 1.45)], "#3a3d42"),
+            ([(-0.72, 1.45), (0.1, 1.45), (0.1, 1.55), (-0.72, 1.55)], "#3a3d42"),
+        ],
+        body_mass=14.0,
+        wheel_radius=0.45, front_wheel=(1.05, -0.45), back_wheel=(-1.0, -0.45), wheel_mass=2.2,
+        sag=0.12,
+        drive={"TractionFront": False, "TractionBack": True, "speedF": 170, "stepSpeed": 6, "speedB": 500,
+               "torqueF": 70, "torqueB": 140, "isNitro": True},
+        parts=[
+            Part("Engine", (0.75, 0.45), (0.6, 0.3), 3.0, "#6e737a"),
+            Part("Bumper", (1.5, -0.12), (0.14, 0.3), 1.0, "#2f3236"),
+            Part("Seat", (-0.45, 0.45), (0.5, 0.3), 1.0, "#2c2c2c"),
+            Part("Spoiler", (-1.1, 0.5), (0.4, 0.08), 0.5, "#2f3236", rotation=10),
+        ],
+        poses=[Pose("Seat", (-0.2, 0.3)), Pose("Hood", (0.85, 0.6)), Pose("Headstand", (-0.45, 2.05), 180)],
+        trim=[("box", (1.9, 0.08), (0.0, 0.22), "#f2f2f2")],
+    ),
+    Design(
+        name="truck",
+        note="Front-and-rear-drive truck: heavy and slow to speed up, climbs anything, hard to flip.",
+        body_paths=[
+            ([(-1.95, -0.15), (1.9, -0.15), (2.0, 0.2), (-1.95, 0.25)], "#2d6cb5"),
+            ([(0.55, 0.2), (1.8, 0.2), (1.75, 1.2), (0.6, 1.25)], "#2d6cb5"),
+            ([(-1.95, 0.25), (-1.8, 0.25), (-1.8, 0.85), (-1.95, 0.85)], "#22518a"),
+        ],
+        body_mass=30.0,
+        wheel_radius=0.55, front_wheel=(1.35, -0.4), back_wheel=(-1.3, -0.4), wheel_mass=4.0,
+        sag=0.15, axle_mass=1.5,
+        drive={"TractionFront": True, "TractionBack": True, "speedF": 150, "stepSpeed": 4, "speedB": 400,
+               "torqueF": 120, "torqueB": 200},
+        parts=[
+            Part("Window", (1.3, 0.85), (0.5, 0.45), 0.6, "#a9d3f0", corner=0.06, order=ORDER_BODY + 1),
+            Part("Bumper", (2.0, -0.05), (0.14, 0.3), 1.5, "#2f3236"),
+            Part("Spare", (-0.2, 0.55), (0.6, 0.6), 2.0, "#1c1c1c", shape="circle"),
+            Part("Lamp", (1.9, 0.35), (0.1, 0.14), 0.3, "#ffe066", order=ORDER_BODY + 1),
+        ],
+        poses=[Pose("Bed", (-1.0, 0.25)), Pose("Roof", (0.9, 1.25)), Pose("Lying", (-0.25, 0.45), -90)],
+        trim=[("box", (3.4, 0.07), (-0.05, 0.18), "#f2c230")],
+    ),
+    Design(
+        name="bike",
+        note="Rear-drive two-wheeler with nitro: light and fast, flips easily and flies far.",
+        body_paths=[
+            ([(-0.8, -0.15), (0.55, -0.15), (0.75, 0.15), (-0.6, 0.2)], "#2f9e5b"),
+            # Tank, saddle and handlebar are the body too: a bike on its back rests on them.
+            ([(-0.05, 0.2), (0.45, 0.2), (0.4, 0.45), (0.0, 0.42)], "#2f9e5b"),
+            ([(-0.7, 0.22), (-0.1, 0.22), (-0.1, 0.34), (-0.7, 0.34)], "#1e1e1e"),
+            ([(0.5, 0.15), (0.6, 0.15), (0.8, 0.8), (0.7, 0.8)], "#3a3d42"),
+        ],
+        body_mass=10.0,
+        wheel_radius=0.4, front_wheel=(0.85, -0.5), back_wheel=(-0.8, -0.5), wheel_mass=1.2,
+        sag=0.1, axle_mass=0.5, angular_drag=3.0,
+        drive={"TractionFront": False, "TractionBack": True, "speedF": 200, "stepSpeed": 10, "speedB": 600,
+               "torqueF": 40, "torqueB": 65, "isNitro": True},
+        parts=[
+            Part("Exhaust", (-0.5, -0.05), (0.55, 0.1), 0.5, "#8b8f96", shape="capsule"),
+            Part("Headlight", (0.72, 0.45), (0.12, 0.16), 0.3, "#ffe066", order=ORDER_BODY + 1),
+            Part("Fender", (-0.75, 0.0), (0.45, 0.08), 0.4, "#2f9e5b", rotation=-15),
+            Part("Plate", (-0.85, 0.22), (0.08, 0.2), 0.2, "#f2f2f2"),
+        ],
+        poses=[Pose("Saddle", (0.0, 0.05)), Pose("Stand", (-0.2, 0.36), -15), Pose("Flat", (-0.6, 0.55), -90)],
+    ),
+]
+
+
+def to_json(value, indent=0, width=110):
+    """JSON with every part that fits on one line written on one line."""
+    flat = json.dumps(value, separators=(", ", ": "))
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad, inner = " " * indent, " " * (indent + 2)
+    if isinstance(value, dict):
+        items = [inner + json.dumps(k) + ": " + to_json(v, indent + 2, width) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    items = [inner + to_json(v, indent + 2, width) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for d in DESIGNS:
+        front, back = final_motor_speeds(d.drive)
+        note = "%s Gas ramp settles at front %g, rear %g deg/s." % (d.note, front, back)
+        with open(os.path.join(OUT, d.name + ".json"), "w") as out:
+            out.write(HEADER + "// " + note + "\n" + to_json(vehicle(d)) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,134 @@
+// The shipped vehicle and level templates, driven the way the match scene drives them.
+#include <memory>
+
+#include "GameTestSupport.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/physics2d/Physics2D.h"
+#include "game/core/GameController.h"
+#include "game/core/IGameManager.h"
+#include "game/core/PlayerPose.h"
+#include "game/core/TransportManager.h"
+#include "game/ragdoll/Enemy.h"
+#include "game/scenery/TerrainShape.h"
+#include "game/vehicles/Chassis.h"
+#include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/carController.h"
+
+namespace {
+
+const char* kVehicles[] = {"buggy", "truck", "bike"};
+const char* kLevels[] = {"level1", "level2", "level3"};
+
+// A match with the scene-wide objects, the shipped levels and vehicles, and the chosen pair.
+struct Match {
+    engine::Runtime rt;
+    explicit Match(int level, int vehicle) {
+        gametest::registerTypes();
+        rt.setHost(std::make_unique<engine::RecordingHost>());
+        rt.prefs().setInt("curLevel", level);
+        rt.prefs().setInt("curPlayer", vehicle);
+        engine::SceneFile::loadText(rt.scene(), R"({"name": "Match", "children": [
+          {"name": "GameManager", "components": [
+            {"type": "IGameManager"}, {"type": "GameController"},
+            {"type": "EffectManager", "_smoke": {"template": "effects/smoke"}, "_dust": {"template": "effects/dust"},
+             "_blood": {"template": "effects/blood"}},
+            {"type": "SoundManager", "_audioCry": [{"clip": "cry1"}], "_boom": {"clip": "boom"}},
+            {"type": "LevelManager", "levels": [{"template": "levels/level1"}, {"template": "levels/level2"},
+                                                {"template": "levels/level3"}]},
+            {"type": "TransportManager", "transport": [{"template": "vehicles/buggy"}, {"template": "vehicles/truck"},
+                                                       {"template": "vehicles/bike"}]}]},
+          {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "Camera2DFollow"}]}]})",
+                                    "match.json");
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt.frame(1.0f / 60);
+    }
+    engine::Object& vehicle() { return *rt.scene().find<game::TransportManager>()->curCar; }
+    game::carController& car() { return *vehicle().getInChildren<game::carController>(); }
+    game::IGameManager& manager() { return *rt.scene().find<game::IGameManager>(); }
+};
+
+} // namespace
+
+TEST(VehicleContent, EveryVehicleStandsReadyAtTheStart) {
+    for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(kVehicles[v]);
+        engine::LogCapture log;
+        Match m(0, v);
+        m.frames(90);
+        EXPECT_EQ(log.count("rror"), 0) << log.text();
+        game::carController& car = m.car();
+        ASSERT_TRUE(car.frontwheel && car.backwheel);
+        ASSERT_TRUE(car._audio);
+        EXPECT_EQ(car._audio->clip.name, "engine");
+        EXPECT_TRUE(car._audio->loop);
+        ASSERT_GE(car._chassis.size(), 2u);
+        EXPECT_TRUE(car._chassis[0]->_onGround && car._chassis[1]->_onGround) << "standing on both wheels";
+        EXPECT_FALSE(car._onGround);
+        for (game::Chassis* part : m.vehicle().getAllInChildren<game::Chassis>())
+            if (!part->object().get<game::ChassisConnect>()) {
+                EXPECT_FALSE(part->_detach) << part->object().path() << " came loose before the run";
+            }
+
+        auto* poses = m.vehicle().get<game::PlayerPose>();
+        ASSERT_NE(poses, nullptr);
+        EXPECT_GE(poses->_pose.size(), 3u);
+        int shown = 0;
+        for (auto& pose : poses->_pose) shown += pose->activeSelf();
+        EXPECT_EQ(shown, 1);
+        // The rider of the pose on show is held by every segment.
+        game::Enemy* rider = m.vehicle().getInChildren<game::Enemy>();
+        ASSERT_NE(rider, nullptr);
+        for (engine::RigidBody2D* segment : rider->object().getAllInChildren<engine::RigidBody2D>())
+            EXPECT_NE(segment->object().get<engine::FixedJoint2D>(), nullptr) << segment->object().path();
+        for (engine::Collider2D* c : m.vehicle().getAllInChildren<engine::Collider2D>(true)) {
+            const bool riderPart = c->object().getInParent<game::Enemy>() != nullptr;
+            if (!riderPart) {
+                EXPECT_EQ(c->object().tag(), "Vechicle") << c->object().path();
+            }
+        }
+    }
+}
+
+TEST(VehicleContent, EveryVehicleDrivesOffOnTheGas) {
+    for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(kVehicles[v]);
+        Match m(0, v);
+        m.frames(30);
+        m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
+        m.frames(5 * 60);
+        EXPECT_GT(m.car().transform().position().x, 20);
+        EXPECT_TRUE(m.manager().play);
+    }
+}
+
+TEST(VehicleContent, EveryLevelGetsGroundForEachOfItsOutlines) {
+    for (int l = 0; l < 3; ++l) {
+        SCOPED_TRACE(kLevels[l]);
+        engine::LogCapture log;
+        Match m(l, 0);
+        m.frames(3);
+        EXPECT_FALSE(log.contains("ColliderCreator")) << log.text();
+        engine::Object* surface = nullptr;
+        for (auto& o : m.rt.scene().objects())
+            if (o->compareTag("Concrete")) surface = o.get();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->layer(), 11);
+        auto* ground = surface->get<engine::PolygonCollider2D>();
+        ASSERT_NE(ground, nullptr);
+        EXPECT_EQ(size_t(ground->pathCount()), surface->get<game::TerrainShape>()->loops.size());
+        ASSERT_EQ(m.rt.scene().findWithTag("Finish").size(), 1u);
+        auto nitro = m.rt.scene().findWithTag("Nitro");
+        ASSERT_EQ(nitro.size(), 1u);
+        EXPECT_NE(nitro[0]->getInChildren<engine::Collider2D>(), nullptr);
+    }
+}
+
+TEST(VehicleContent, TheBuggyReachesTheFirstFinishOnTheGasAlone) {
+    Match m(0, 0);
+    m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
+    for (int i = 0; i < 60 * 60 && !m.manager().finish; ++i) m.frames(1);
+    ASSERT_TRUE(m.manager().finish);
+    EXPECT_GT(m.manager().curentScore, 0);
+    EXPECT_EQ(m.rt.prefs().getInt("totalScore"), m.manager().curentScore);
+}
