@@ -12,6 +12,9 @@ using gametest::GameTest;
 
 namespace {
 
+// The flat test level's place in the match scene's level list.
+constexpr int kTestLevel = 3;
+
 class ShippedScenes : public GameTest {};
 
 TEST_F(ShippedScenes, StartUpOpensTheMenuWhoseManagerNeverSlowsTheGame) {
@@ -29,6 +32,7 @@ TEST_F(ShippedScenes, StartUpOpensTheMenuWhoseManagerNeverSlowsTheGame) {
 }
 
 TEST_F(ShippedScenes, TheMatchHoldsItsSceneWideComponentsOnOneObjectAndBuildsTheLevel) {
+    rt.prefs().setInt("curLevel", kTestLevel);
     ASSERT_TRUE(rt.loadSceneNow(2));
     frames(1);
     auto* manager = rt.scene().find<game::IGameManager>();
@@ -59,8 +63,10 @@ TEST_F(ShippedScenes, TheMatchHoldsItsSceneWideComponentsOnOneObjectAndBuildsThe
 }
 
 TEST_F(ShippedScenes, TheTestLevelsGroundCarriesWhatFallsOnIt) {
+    rt.prefs().setInt("curLevel", kTestLevel);
     ASSERT_TRUE(rt.loadSceneNow(2));
-    load(R"({"name": "Ball", "position": [0, 3], "components": [
+    // Behind the vehicle, away from the figures.
+    load(R"({"name": "Ball", "position": [-20, 3], "components": [
         {"type": "RigidBody2D"}, {"type": "CircleCollider2D", "radius": 0.5}]})",
          "ball.json");
     frames(180);

@@ -37,6 +37,7 @@ TEST_F(MatchScreen, VehicleChoiceReachesOnlyTheVehicleLoader) {
     coretest::registerProbes();
     coretest::events().clear();
     auto& loader = *rt.scene().find<game::TransportManager>();
+    loader.transport.clear(); // stand-ins for the shipped vehicles
     for (std::string name : {"ride0", "ride1", "ride2"})
         loader.transport.emplace_back(&rt.templates().add(
             "test/" + name,
