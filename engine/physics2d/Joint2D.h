@@ -103,45 +103,59 @@ class Joint2D : public Component {
     bool autoConfigureConnectedAnchor_ = true;
 };
 
-// Angles and speeds are of this body relative to the connected body (or the world), counter-clockwise
-// positive, measured from the pose when the joint was made.
-class HingeJoint2D : public Joint2D {
+// The joints with a motor: hinge, wheel and slider.
+class MotorJoint2D : public Joint2D {
   public:
-    static void fields(FieldList<HingeJoint2D>& f);
-    bool useLimits() const { return useLimits_; }
-    void setUseLimits(bool on);
-    float lowerAngle() const { return lowerAngle_; }
-    float upperAngle() const { return upperAngle_; }
-    void setLimits(float lowerDeg, float upperDeg);
     bool useMotor() const { return useMotor_; }
     void setUseMotor(bool on);
     JointMotor2D motor() const { return motor_; }
     // Switches the motor on.
     void setMotor(JointMotor2D m);
+
+  protected:
+    // "useMotor" and "motor"; loading a motor does not switch it on, only setMotor does.
+    template <class J> static void motorFields(FieldList<J>& f);
+    void loadMotor(JointMotor2D m);
+    bool useMotor_ = false;
+    JointMotor2D motor_;
+};
+
+// A motor and a range the joint stays within while useLimits is on; either bound may be the larger.
+class RangedJoint2D : public MotorJoint2D {
+  public:
+    bool useLimits() const { return useLimits_; }
+    void setUseLimits(bool on);
+    void setLimits(float lower, float upper);
+
+  protected:
+    template <class J> static void limitFields(FieldList<J>& f, const char* lowerName, const char* upperName);
+    float rangeLow() const;
+    float rangeHigh() const;
+    bool useLimits_ = false;
+    float lower_ = 0;
+    float upper_ = 0;
+};
+
+// Angles and speeds are of this body relative to the connected body (or the world), counter-clockwise
+// positive, measured from the pose when the joint was made. Limits are in degrees.
+class HingeJoint2D : public RangedJoint2D {
+  public:
+    static void fields(FieldList<HingeJoint2D>& f);
+    float lowerAngle() const { return lower_; }
+    float upperAngle() const { return upper_; }
     float jointAngle() const; // deg
     float jointSpeed() const; // deg/s
 
   protected:
     b2Joint* makeJoint(b2World& world, const Frame& frame) override;
     void applyLive() override;
-
-  private:
-    bool useLimits_ = false;
-    float lowerAngle_ = 0;
-    float upperAngle_ = 0;
-    bool useMotor_ = false;
-    JointMotor2D motor_;
 };
 
-// On the chassis, connected to the wheel: speeds are of the wheel relative to this body.
-class WheelJoint2D : public Joint2D {
+// On the chassis, connected to the wheel: speeds are of the wheel relative to this body. A negative
+// motor speed turns the wheel clockwise: drives toward +x.
+class WheelJoint2D : public MotorJoint2D {
   public:
     static void fields(FieldList<WheelJoint2D>& f);
-    bool useMotor() const { return useMotor_; }
-    void setUseMotor(bool on);
-    JointMotor2D motor() const { return motor_; }
-    // Switches the motor on. A negative speed turns the wheel clockwise: drives toward +x.
-    void setMotor(JointMotor2D m);
     JointSuspension2D suspension() const { return suspension_; }
     void setSuspension(JointSuspension2D s);
     float jointSpeed() const; // deg/s
@@ -151,26 +165,17 @@ class WheelJoint2D : public Joint2D {
     void applyLive() override;
 
   private:
-    bool useMotor_ = false;
-    JointMotor2D motor_;
     JointSuspension2D suspension_;
 };
 
 // Translation of this body relative to the connected body along `angle` (world degrees at creation).
-class SliderJoint2D : public Joint2D {
+class SliderJoint2D : public RangedJoint2D {
   public:
     static void fields(FieldList<SliderJoint2D>& f);
     float angle() const { return angle_; }
     void setAngle(float deg);
-    bool useLimits() const { return useLimits_; }
-    void setUseLimits(bool on);
-    float lowerTranslation() const { return lowerTranslation_; }
-    float upperTranslation() const { return upperTranslation_; }
-    void setLimits(float lower, float upper);
-    bool useMotor() const { return useMotor_; }
-    void setUseMotor(bool on);
-    JointMotor2D motor() const { return motor_; }
-    void setMotor(JointMotor2D m);
+    float lowerTranslation() const { return lower_; }
+    float upperTranslation() const { return upper_; }
     float jointTranslation() const;
     float jointSpeed() const; // units/s
 
@@ -180,11 +185,6 @@ class SliderJoint2D : public Joint2D {
 
   private:
     float angle_ = 0;
-    bool useLimits_ = false;
-    float lowerTranslation_ = 0;
-    float upperTranslation_ = 0;
-    bool useMotor_ = false;
-    JointMotor2D motor_;
 };
 
 // A weld; frequency 0 is rigid, above 0 the angle springs back at that frequency.

@@ -2,6 +2,7 @@
 // one, except for the wheel joint, whose body A is the chassis on this object and body B the wheel.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Box2DConvert.h"
@@ -20,52 +21,94 @@ template <class Def> void anchorsOtherToSelf(Def& d, const auto& frame) {
 
 b2Vec2 direction(float degrees) { return b2Vec2(std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad)); }
 
+// Hinge speeds and limits are degrees at the component surface and radians in Box2D; a slider's are
+// world units on both sides.
+constexpr float kAngular = kDeg2Rad;
+constexpr float kLinear = 1;
+
+// Box2D's prismatic joint calls the motor's strength a force.
+template <class Def> void motorInto(Def& d, bool on, const JointMotor2D& m, float unit) {
+    d.enableMotor = on;
+    d.motorSpeed = m.motorSpeed * unit;
+    if constexpr (std::is_same_v<Def, b2PrismaticJointDef>)
+        d.maxMotorForce = m.maxMotorTorque;
+    else
+        d.maxMotorTorque = m.maxMotorTorque;
+}
+
+template <class Native> void pushMotor(Native& j, bool on, const JointMotor2D& m, float unit) {
+    j.EnableMotor(on);
+    j.SetMotorSpeed(m.motorSpeed * unit);
+    if constexpr (std::is_same_v<Native, b2PrismaticJoint>)
+        j.SetMaxMotorForce(m.maxMotorTorque);
+    else
+        j.SetMaxMotorTorque(m.maxMotorTorque);
+}
+
+template <class Native> void pushLimits(Native& j, bool on, float low, float high) {
+    j.EnableLimit(on);
+    j.SetLimits(low, high);
+}
+
 } // namespace
 
-// ---- hinge ----
+// ---- motor and range, shared ----
 
-void HingeJoint2D::fields(FieldList<HingeJoint2D>& f) {
-    using J = HingeJoint2D;
-    f.base<Joint2D>();
-    f.prop<bool>(
-        "useLimits", [](const J& j) { return j.useLimits_; }, [](J& j, const bool& v) { j.setUseLimits(v); });
-    f.prop<float>(
-        "lowerAngle", [](const J& j) { return j.lowerAngle_; },
-        [](J& j, const float& v) { j.setLimits(v, j.upperAngle_); });
-    f.prop<float>(
-        "upperAngle", [](const J& j) { return j.upperAngle_; },
-        [](J& j, const float& v) { j.setLimits(j.lowerAngle_, v); });
-    f.prop<bool>(
+template <class J> void MotorJoint2D::motorFields(FieldList<J>& f) {
+    f.template prop<bool>(
         "useMotor", [](const J& j) { return j.useMotor_; }, [](J& j, const bool& v) { j.setUseMotor(v); });
-    // Loading a motor does not switch it on; only setMotor does.
-    f.prop<JointMotor2D>(
-        "motor", [](const J& j) { return j.motor_; },
-        [](J& j, const JointMotor2D& v) {
-            j.motor_ = v;
-            j.applyLive();
-        });
+    f.template prop<JointMotor2D>(
+        "motor", [](const J& j) { return j.motor_; }, [](J& j, const JointMotor2D& v) { j.loadMotor(v); });
 }
 
-void HingeJoint2D::setUseLimits(bool on) {
-    useLimits_ = on;
+void MotorJoint2D::loadMotor(JointMotor2D m) {
+    motor_ = m;
     applyLive();
 }
 
-void HingeJoint2D::setLimits(float lowerDeg, float upperDeg) {
-    lowerAngle_ = lowerDeg;
-    upperAngle_ = upperDeg;
-    applyLive();
-}
-
-void HingeJoint2D::setUseMotor(bool on) {
+void MotorJoint2D::setUseMotor(bool on) {
     useMotor_ = on;
     applyLive();
 }
 
-void HingeJoint2D::setMotor(JointMotor2D m) {
+void MotorJoint2D::setMotor(JointMotor2D m) {
     motor_ = m;
     useMotor_ = true;
     applyLive();
+}
+
+template <class J>
+void RangedJoint2D::limitFields(FieldList<J>& f, const char* lowerName, const char* upperName) {
+    f.template prop<bool>(
+        "useLimits", [](const J& j) { return j.useLimits_; }, [](J& j, const bool& v) { j.setUseLimits(v); });
+    f.template prop<float>(
+        lowerName, [](const J& j) { return j.lower_; },
+        [](J& j, const float& v) { j.setLimits(v, j.upper_); });
+    f.template prop<float>(
+        upperName, [](const J& j) { return j.upper_; },
+        [](J& j, const float& v) { j.setLimits(j.lower_, v); });
+}
+
+void RangedJoint2D::setUseLimits(bool on) {
+    useLimits_ = on;
+    applyLive();
+}
+
+void RangedJoint2D::setLimits(float lower, float upper) {
+    lower_ = lower;
+    upper_ = upper;
+    applyLive();
+}
+
+float RangedJoint2D::rangeLow() const { return std::min(lower_, upper_); }
+float RangedJoint2D::rangeHigh() const { return std::max(lower_, upper_); }
+
+// ---- hinge ----
+
+void HingeJoint2D::fields(FieldList<HingeJoint2D>& f) {
+    f.base<Joint2D>();
+    limitFields(f, "lowerAngle", "upperAngle");
+    motorFields(f);
 }
 
 float HingeJoint2D::jointAngle() const {
@@ -82,23 +125,17 @@ b2Joint* HingeJoint2D::makeJoint(b2World& world, const Frame& frame) {
     d.referenceAngle = frame.self->GetAngle() - frame.other->GetAngle();
     d.collideConnected = enableCollision();
     d.enableLimit = useLimits_;
-    d.lowerAngle = std::min(lowerAngle_, upperAngle_) * kDeg2Rad;
-    d.upperAngle = std::max(lowerAngle_, upperAngle_) * kDeg2Rad;
-    d.enableMotor = useMotor_;
-    d.motorSpeed = motor_.motorSpeed * kDeg2Rad;
-    d.maxMotorTorque = motor_.maxMotorTorque;
+    d.lowerAngle = rangeLow() * kAngular;
+    d.upperAngle = rangeHigh() * kAngular;
+    motorInto(d, useMotor_, motor_, kAngular);
     return world.CreateJoint(&d);
 }
 
 void HingeJoint2D::applyLive() {
     if (!joint_) return;
     auto* j = static_cast<b2RevoluteJoint*>(joint_);
-    j->EnableLimit(useLimits_);
-    j->SetLimits(std::min(lowerAngle_, upperAngle_) * kDeg2Rad,
-                 std::max(lowerAngle_, upperAngle_) * kDeg2Rad);
-    j->EnableMotor(useMotor_);
-    j->SetMotorSpeed(motor_.motorSpeed * kDeg2Rad);
-    j->SetMaxMotorTorque(motor_.maxMotorTorque);
+    pushLimits(*j, useLimits_, rangeLow() * kAngular, rangeHigh() * kAngular);
+    pushMotor(*j, useMotor_, motor_, kAngular);
 }
 
 // ---- wheel ----
@@ -106,28 +143,10 @@ void HingeJoint2D::applyLive() {
 void WheelJoint2D::fields(FieldList<WheelJoint2D>& f) {
     using J = WheelJoint2D;
     f.base<Joint2D>();
-    f.prop<bool>(
-        "useMotor", [](const J& j) { return j.useMotor_; }, [](J& j, const bool& v) { j.setUseMotor(v); });
-    f.prop<JointMotor2D>(
-        "motor", [](const J& j) { return j.motor_; },
-        [](J& j, const JointMotor2D& v) {
-            j.motor_ = v;
-            j.applyLive();
-        });
+    motorFields(f);
     f.prop<JointSuspension2D>(
         "suspension", [](const J& j) { return j.suspension_; },
         [](J& j, const JointSuspension2D& v) { j.setSuspension(v); });
-}
-
-void WheelJoint2D::setUseMotor(bool on) {
-    useMotor_ = on;
-    applyLive();
-}
-
-void WheelJoint2D::setMotor(JointMotor2D m) {
-    motor_ = m;
-    useMotor_ = true;
-    applyLive();
 }
 
 void WheelJoint2D::setSuspension(JointSuspension2D s) {
@@ -151,9 +170,7 @@ b2Joint* WheelJoint2D::makeJoint(b2World& world, const Frame& frame) {
     d.localAnchorB = frame.other->GetLocalPoint(toB2(frame.otherWorldAnchor));
     d.localAxisA = frame.self->GetLocalVector(direction(suspension_.angle));
     d.collideConnected = enableCollision();
-    d.enableMotor = useMotor_;
-    d.motorSpeed = motor_.motorSpeed * kDeg2Rad;
-    d.maxMotorTorque = motor_.maxMotorTorque;
+    motorInto(d, useMotor_, motor_, kAngular);
     b2Joint* j = world.CreateJoint(&d);
     joint_ = j;
     applyLive();
@@ -163,9 +180,7 @@ b2Joint* WheelJoint2D::makeJoint(b2World& world, const Frame& frame) {
 void WheelJoint2D::applyLive() {
     if (!joint_) return;
     auto* j = static_cast<b2WheelJoint*>(joint_);
-    j->EnableMotor(useMotor_);
-    j->SetMotorSpeed(motor_.motorSpeed * kDeg2Rad);
-    j->SetMaxMotorTorque(motor_.maxMotorTorque);
+    pushMotor(*j, useMotor_, motor_, kAngular);
     if (suspension_.frequency > 0) {
         float stiffness = 0, damping = 0;
         b2LinearStiffness(stiffness, damping, suspension_.frequency, suspension_.dampingRatio, j->GetBodyA(),
@@ -189,49 +204,13 @@ void SliderJoint2D::fields(FieldList<SliderJoint2D>& f) {
     f.base<Joint2D>();
     f.prop<float>(
         "angle", [](const J& j) { return j.angle_; }, [](J& j, const float& v) { j.setAngle(v); });
-    f.prop<bool>(
-        "useLimits", [](const J& j) { return j.useLimits_; }, [](J& j, const bool& v) { j.setUseLimits(v); });
-    f.prop<float>(
-        "lowerTranslation", [](const J& j) { return j.lowerTranslation_; },
-        [](J& j, const float& v) { j.setLimits(v, j.upperTranslation_); });
-    f.prop<float>(
-        "upperTranslation", [](const J& j) { return j.upperTranslation_; },
-        [](J& j, const float& v) { j.setLimits(j.lowerTranslation_, v); });
-    f.prop<bool>(
-        "useMotor", [](const J& j) { return j.useMotor_; }, [](J& j, const bool& v) { j.setUseMotor(v); });
-    f.prop<JointMotor2D>(
-        "motor", [](const J& j) { return j.motor_; },
-        [](J& j, const JointMotor2D& v) {
-            j.motor_ = v;
-            j.applyLive();
-        });
+    limitFields(f, "lowerTranslation", "upperTranslation");
+    motorFields(f);
 }
 
 void SliderJoint2D::setAngle(float deg) {
     angle_ = deg;
     if (joint_) rebuild();
-}
-
-void SliderJoint2D::setUseLimits(bool on) {
-    useLimits_ = on;
-    applyLive();
-}
-
-void SliderJoint2D::setLimits(float lower, float upper) {
-    lowerTranslation_ = lower;
-    upperTranslation_ = upper;
-    applyLive();
-}
-
-void SliderJoint2D::setUseMotor(bool on) {
-    useMotor_ = on;
-    applyLive();
-}
-
-void SliderJoint2D::setMotor(JointMotor2D m) {
-    motor_ = m;
-    useMotor_ = true;
-    applyLive();
 }
 
 float SliderJoint2D::jointTranslation() const {
@@ -249,23 +228,17 @@ b2Joint* SliderJoint2D::makeJoint(b2World& world, const Frame& frame) {
     d.referenceAngle = frame.self->GetAngle() - frame.other->GetAngle();
     d.collideConnected = enableCollision();
     d.enableLimit = useLimits_;
-    d.lowerTranslation = std::min(lowerTranslation_, upperTranslation_);
-    d.upperTranslation = std::max(lowerTranslation_, upperTranslation_);
-    d.enableMotor = useMotor_;
-    d.motorSpeed = motor_.motorSpeed;
-    d.maxMotorForce = motor_.maxMotorTorque;
+    d.lowerTranslation = rangeLow() * kLinear;
+    d.upperTranslation = rangeHigh() * kLinear;
+    motorInto(d, useMotor_, motor_, kLinear);
     return world.CreateJoint(&d);
 }
 
 void SliderJoint2D::applyLive() {
     if (!joint_) return;
     auto* j = static_cast<b2PrismaticJoint*>(joint_);
-    j->EnableLimit(useLimits_);
-    j->SetLimits(std::min(lowerTranslation_, upperTranslation_),
-                 std::max(lowerTranslation_, upperTranslation_));
-    j->EnableMotor(useMotor_);
-    j->SetMotorSpeed(motor_.motorSpeed);
-    j->SetMaxMotorForce(motor_.maxMotorTorque);
+    pushLimits(*j, useLimits_, rangeLow() * kLinear, rangeHigh() * kLinear);
+    pushMotor(*j, useMotor_, motor_, kLinear);
 }
 
 // ---- fixed ----
