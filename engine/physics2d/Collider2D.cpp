@@ -33,12 +33,17 @@ struct ShapeMapping {
     }
 };
 
+std::vector<b2Vec2> toB2(const std::vector<Vec2>& points) {
+    std::vector<b2Vec2> out;
+    out.reserve(points.size());
+    for (Vec2 p : points) out.push_back(engine::toB2(p));
+    return out;
+}
+
 // Box2D asserts on slivers and on chains with repeated points; such pieces are left out.
-bool usablePolygon(const std::vector<b2Vec2>& pts) {
+bool usablePolygon(const std::vector<Vec2>& pts) {
     if (pts.size() < 3 || pts.size() > size_t(b2_maxPolygonVertices)) return false;
-    std::vector<Vec2> v;
-    for (auto& p : pts) v.push_back(fromB2(p));
-    std::vector<Vec2> hull = convexHull(cleanOutline(v, 0.5f * b2_linearSlop));
+    std::vector<Vec2> hull = convexHull(cleanOutline(pts, 0.5f * b2_linearSlop));
     return hull.size() >= 3 && std::fabs(signedArea2(hull)) > 4 * b2_linearSlop * b2_linearSlop;
 }
 
@@ -61,9 +66,13 @@ void Collider2D::fields(FieldList<Collider2D>& f) {
 
 Physics2D* Collider2D::world() const { return scene().findSystem<Physics2D>(); }
 
-RigidBody2D* Collider2D::attachedBody() const {
-    if (attached_) return ownStaticBody_ ? nullptr : bodyOf(body_);
-    return nearestBody();
+RigidBody2D* Collider2D::attachedBody() const { return attached_ ? bodyHoldingFixtures() : nearestBody(); }
+
+RigidBody2D* Collider2D::bodyHoldingFixtures() const { return ownStaticBody_ ? nullptr : bodyOf(body_); }
+
+uint16_t Collider2D::movingRole() const {
+    RigidBody2D* owner = bodyHoldingFixtures();
+    return owner && owner->continuous() ? CollisionFilter2D::kContinuous : 0;
 }
 
 RigidBody2D* Collider2D::nearestBody() const {
@@ -172,7 +181,7 @@ void Collider2D::attach() {
 // On its body's own object the body watches the transform and the layer for it.
 bool Collider2D::watchesTransforms() const {
     if (!attached_) return false;
-    RigidBody2D* rb = ownStaticBody_ ? nullptr : bodyOf(body_);
+    RigidBody2D* rb = bodyHoldingFixtures();
     return !rb || &rb->object() != &object();
 }
 
@@ -219,40 +228,39 @@ void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
     def.restitution = bounciness_;
     def.density = isTrigger_ ? 0 : density_;
     def.isSensor = isTrigger_;
-    RigidBody2D* owner = ownStaticBody_ ? nullptr : bodyOf(body_);
-    uint16_t movingRole = owner && owner->continuous() ? CollisionFilter2D::kContinuous : 0;
-    def.filter = CollisionFilter2D::filterFor(object().layer(), collisionGroup_, movingRole);
+    def.filter = CollisionFilter2D::filterFor(object().layer(), collisionGroup_, movingRole());
     def.userData.pointer = packHandle(handle());
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;
         fixtures_.push_back(body.CreateFixture(&def));
     };
+    auto addPolygon = [&](const std::vector<Vec2>& corners, float extraRadius) {
+        if (!usablePolygon(corners)) return;
+        std::vector<b2Vec2> v = toB2(corners);
+        b2PolygonShape poly;
+        poly.Set(v.data(), int32(v.size()));
+        poly.m_radius += extraRadius;
+        add(poly);
+    };
     for (auto& s : shapes) {
-        std::vector<b2Vec2> pts;
-        for (Vec2 p : s.points) pts.push_back(toB2(map(p + offset_)));
+        std::vector<Vec2> pts;
+        for (Vec2 p : s.points) pts.push_back(map(p + offset_));
         if (s.kind == ColliderShape2D::Kind::Circle) {
             b2CircleShape c;
-            c.m_p = pts.at(0);
+            c.m_p = toB2(pts.at(0));
             c.m_radius = s.radius * map.radiusScale;
             if (c.m_radius > 0) add(c);
         } else if (s.kind == ColliderShape2D::Kind::Polygon) {
-            if (!usablePolygon(pts)) continue;
-            b2PolygonShape poly;
-            poly.Set(pts.data(), int32(pts.size()));
-            poly.m_radius += s.radius * map.radiusScale;
-            add(poly);
+            addPolygon(pts, s.radius * map.radiusScale);
         } else {
-            std::vector<Vec2> loop;
-            for (auto& p : pts) loop.push_back(fromB2(p));
-            loop = cleanOutline(loop, 2 * b2_linearSlop);
+            std::vector<Vec2> loop = cleanOutline(pts, 2 * b2_linearSlop);
             if (loop.size() < 3) {
                 logError(typeName(), " on ", object().path(), ": paths: an outline needs 3 distinct points");
                 continue;
             }
             // Chain edges collide on their right: counter-clockwise keeps the outside solid.
             if (signedArea2(loop) < 0) std::reverse(loop.begin(), loop.end());
-            std::vector<b2Vec2> v;
-            for (Vec2 p : loop) v.push_back(toB2(p));
+            std::vector<b2Vec2> v = toB2(loop);
             // A trigger is its area for every body; solid terrain is a chain skin for swept bodies
             // and the solid behind it for the rest.
             uint16_t backing = 0;
@@ -265,14 +273,7 @@ void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
                 backing = CollisionFilter2D::kSolidBacking;
             }
             def.filter.categoryBits |= backing;
-            for (auto& piece : convexPieces(loop, b2_maxPolygonVertices, b2_linearSlop)) {
-                std::vector<b2Vec2> corners;
-                for (Vec2 p : piece) corners.push_back(toB2(p));
-                if (!usablePolygon(corners)) continue;
-                b2PolygonShape poly;
-                poly.Set(corners.data(), int32(corners.size()));
-                add(poly);
-            }
+            for (auto& piece : convexPieces(loop, b2_maxPolygonVertices, b2_linearSlop)) addPolygon(piece, 0);
             def.filter.categoryBits &= uint16_t(~CollisionFilter2D::kSolidBacking);
         }
     }
@@ -285,20 +286,17 @@ void Collider2D::setCollisionGroup(uint32_t group) {
 
 // SetFilterData refilters the fixture's contacts, touching ones included.
 void Collider2D::applyFilter() {
-    RigidBody2D* owner = ownStaticBody_ ? nullptr : bodyOf(body_);
-    uint16_t movingRole = owner && owner->continuous() ? CollisionFilter2D::kContinuous : 0;
+    uint16_t moving = movingRole();
     for (b2Fixture* f : fixtures_) {
         uint16_t terrainRole = f->GetFilterData().categoryBits &
                                (CollisionFilter2D::kChainSkin | CollisionFilter2D::kSolidBacking);
-        f->SetFilterData(
-            CollisionFilter2D::filterFor(syncedLayer_, collisionGroup_, movingRole | terrainRole));
+        f->SetFilterData(CollisionFilter2D::filterFor(syncedLayer_, collisionGroup_, moving | terrainRole));
     }
 }
 
 uint64_t Collider2D::relativeStamp() const {
     const Object* stop = nullptr;
-    if (!ownStaticBody_)
-        if (RigidBody2D* rb = bodyOf(body_)) stop = &rb->object();
+    if (RigidBody2D* rb = bodyHoldingFixtures()) stop = &rb->object();
     uint64_t s = 0;
     for (const Object* o = &object(); o && o != stop; o = o->parent())
         s = std::max(s, o->transform().changeStamp());

@@ -68,6 +68,10 @@ class Collider2D : public Component {
     Physics2D* world() const;
     // Walks up from this object; attachedBody() answers from the fixtures while attached.
     RigidBody2D* nearestBody() const;
+    // The body the fixtures sit on; null for a static body of its own.
+    RigidBody2D* bodyHoldingFixtures() const;
+    // Marks fixtures on a body swept as continuous.
+    uint16_t movingRole() const;
     // After the step: makes or drops the fixtures to match whether the component is enabled.
     void deferResync(Physics2D& w);
     void attach();
