@@ -1,6 +1,8 @@
 // Enemy: a figure's pose, waking, hanging, the first-hit bonus and its cry.
 #include "RagdollTestSupport.h"
 
+#include <box2d/box2d.h>
+
 #include "engine/audio/SoundSource.h"
 #include "engine/ui/Animator.h"
 #include "game/core/IGameManager.h"
@@ -67,6 +69,56 @@ TEST_F(RagdollScene, SegmentsOfOneFigureNeverCollide) {
             EXPECT_TRUE(physics.isIgnoringCollision(*colliders[i], *colliders[j]));
     auto* other = object("b").findChild("spine1")->get<Collider2D>();
     EXPECT_FALSE(physics.isIgnoringCollision(*colliders[1], *other)) << "figures still hit each other";
+}
+
+// Box2D's own view after a step: the filter decides whether a contact exists at all.
+bool touching(const RigidBody2D& a, const RigidBody2D& b) {
+    for (b2ContactEdge* e = a.box2dBody()->GetContactList(); e; e = e->next)
+        if (e->other == b.box2dBody() && e->contact->IsTouching()) return true;
+    return false;
+}
+
+TEST_F(RagdollScene, OverlappingSegmentsTouchOnlyThoseOfAnotherFigure) {
+    // Two dynamic segments with no joint between them (a joint alone would keep them apart), all four
+    // overlapping.
+    auto looseFigure = [](const std::string& name, const std::string& position) {
+        const std::string segment =
+            R"(, "components": [{"type": "RigidBody2D"}, {"type": "BoxCollider2D", "size": [0.2, 0.5]}]})";
+        return R"({"name": ")" + name + R"(", "position": )" + position +
+               R"(, "components": [{"type": "Enemy", "noStatic": true}],
+          "children": [{"name": "torso")" +
+               segment + R"(, {"name": "leg")" + segment + "]}";
+    };
+    build({}, looseFigure("a", "[0, 0]") + ", " + looseFigure("b", "[0.1, 0]"));
+    frames(2);
+    auto segment = [&](const char* figure, const char* name) -> RigidBody2D& {
+        return *object(figure).findChild(name)->get<RigidBody2D>();
+    };
+    EXPECT_FALSE(touching(segment("a", "torso"), segment("a", "leg")));
+    EXPECT_FALSE(touching(segment("b", "torso"), segment("b", "leg")));
+    EXPECT_TRUE(touching(segment("a", "torso"), segment("b", "torso")));
+    EXPECT_TRUE(touching(segment("a", "torso"), segment("b", "leg")));
+    EXPECT_TRUE(touching(segment("a", "leg"), segment("b", "leg")));
+}
+
+// A pose shown later creates its figure inside a vehicle that has already stopped colliding with
+// itself: the figure must not take its colliders out of the vehicle's group.
+TEST_F(RagdollScene, FigureShownInsideAGroupStaysInIt) {
+    build({}, R"({"active": false, )" + figureJson("rider", "\"noStatic\": true").substr(1));
+    Object& vehicle = scene().createObject("vehicle");
+    vehicle.add<RigidBody2D>();
+    auto& chassis = vehicle.add<BoxCollider2D>();
+    object("rider").setParent(&vehicle);
+    auto& physics = scene().system<Physics2D>();
+    physics.ignoreCollisionsWithin(vehicle);
+    object("rider").setActive(true);
+    auto colliders = object("rider").getAllInChildren<Collider2D>();
+    ASSERT_EQ(colliders.size(), 3u);
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        EXPECT_TRUE(physics.isIgnoringCollision(chassis, *colliders[i])) << i;
+        for (size_t j = i + 1; j < colliders.size(); ++j)
+            EXPECT_TRUE(physics.isIgnoringCollision(*colliders[i], *colliders[j])) << i << ", " << j;
+    }
 }
 
 TEST_F(RagdollScene, CryPitchFollowsTheTimeScaleWithinBounds) {

@@ -112,6 +112,8 @@ void Enemy::OnAwake() {
     if (!sleep) knock();
 }
 
+// Pairs, not Physics2D::ignoreCollisionsWithin: a collider has one group, so a figure first shown inside
+// a vehicle that has grouped itself already would leave the vehicle's group and hit its own vehicle.
 void Enemy::IgnoreBody() {
     auto colliders = object().getAllInChildren<engine::Collider2D>();
     auto& physics = scene().system<engine::Physics2D>();
