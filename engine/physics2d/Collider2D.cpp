@@ -116,7 +116,7 @@ void Collider2D::setDensity(float d) {
 void Collider2D::onEnable() {
     Physics2D& w = scene().system<Physics2D>();
     if (w.locked())
-        deferResync(w);
+        w.resyncAfterStep(*this);
     else if (!attached_)
         attach();
 }
@@ -125,21 +125,16 @@ void Collider2D::onEnable() {
 void Collider2D::onDisable() {
     Physics2D* w = world();
     if (w && w->locked())
-        deferResync(*w);
+        w->resyncAfterStep(*this);
     else
         detach();
 }
 
-void Collider2D::deferResync(Physics2D& w) {
-    Ref<Collider2D> self(this);
-    w.defer([self] {
-        Collider2D* c = self.get();
-        if (!c) return;
-        if (c->wantsFixtures() && !c->attached_)
-            c->attach();
-        else if (!c->wantsFixtures() && c->attached_)
-            c->detach();
-    });
+void Collider2D::resync() {
+    if (wantsFixtures() && !attached_)
+        attach();
+    else if (!wantsFixtures() && attached_)
+        detach();
 }
 
 void Collider2D::refresh() {

@@ -72,8 +72,8 @@ class Collider2D : public Component {
     RigidBody2D* bodyHoldingFixtures() const;
     // Marks fixtures on a body swept as continuous.
     uint16_t movingRole() const;
-    // After the step: makes or drops the fixtures to match whether the component is enabled.
-    void deferResync(Physics2D& w);
+    // Makes or drops the fixtures to match whether the component is enabled.
+    void resync();
     void attach();
     void detach();
     // The body took the fixtures with it.

@@ -107,7 +107,7 @@ float Joint2D::reactionTorque() const {
 void Joint2D::onEnable() {
     Physics2D& w = scene().system<Physics2D>();
     if (w.locked())
-        deferResync(w);
+        w.resyncAfterStep(*this);
     else if (!joint_ && !tryJoin())
         w.requestJoin(*this);
 }
@@ -115,28 +115,23 @@ void Joint2D::onEnable() {
 void Joint2D::onDisable() {
     Physics2D* w = world();
     if (w && w->locked())
-        deferResync(*w);
+        w->resyncAfterStep(*this);
     else
         unjoin();
 }
 
-void Joint2D::deferResync(Physics2D& w) {
-    Ref<Joint2D> self(this);
-    w.defer([self] {
-        Joint2D* j = self.get();
-        if (!j) return;
-        if (!j->isActiveAndEnabled())
-            j->unjoin();
-        else if (!j->joint_ && !j->tryJoin())
-            j->world()->requestJoin(*j);
-    });
+void Joint2D::resync() {
+    if (!isActiveAndEnabled())
+        unjoin();
+    else if (!joint_ && !tryJoin())
+        world()->requestJoin(*this);
 }
 
 void Joint2D::rebuild() {
     Physics2D* w = world();
     if (!w || !isActiveAndEnabled()) return;
     if (w->locked()) {
-        deferResync(*w);
+        w->resyncAfterStep(*this);
         return;
     }
     unjoin();

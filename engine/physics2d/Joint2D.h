@@ -92,7 +92,8 @@ class Joint2D : public Component {
     void unjoin();
     // A body took the Box2D joint with it.
     void forgetJoint() { joint_ = nullptr; }
-    void deferResync(Physics2D& w);
+    // Makes or drops the Box2D joint to match whether the component is enabled.
+    void resync();
     // The connected body was destroyed: nothing to wait for.
     bool connectionLost() const { return connectedBody_.handle() && !connectedBody_; }
 

@@ -58,6 +58,14 @@ class Physics2D : public SceneSystem {
     // True inside Box2D's step; structural changes then wait for `defer`.
     bool locked() const;
     void defer(std::function<void()> change);
+    // Right after the step, matches the component's Box2D side to whether it is then active and
+    // enabled (its resync()), however often it was switched during the step.
+    template <class C> void resyncAfterStep(C& component) {
+        Ref<C> self(&component);
+        defer([self] {
+            if (C* c = self.get()) c->resync();
+        });
+    }
     // Queued for the next step (joints waiting for their bodies, colliders waiting for a body).
     void requestJoin(Joint2D& joint);
     void requestAttach(Collider2D& collider);

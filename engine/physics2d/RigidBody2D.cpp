@@ -63,7 +63,7 @@ Physics2D* RigidBody2D::world() const { return scene().findSystem<Physics2D>(); 
 void RigidBody2D::onEnable() {
     Physics2D& w = scene().system<Physics2D>();
     if (w.locked())
-        deferResync(w);
+        w.resyncAfterStep(*this);
     else if (!body_)
         createBody();
 }
@@ -72,21 +72,16 @@ void RigidBody2D::onEnable() {
 void RigidBody2D::onDisable() {
     Physics2D* w = world();
     if (w && w->locked())
-        deferResync(*w);
+        w->resyncAfterStep(*this);
     else
         destroyBody();
 }
 
-void RigidBody2D::deferResync(Physics2D& w) {
-    Ref<RigidBody2D> self(this);
-    w.defer([self] {
-        RigidBody2D* b = self.get();
-        if (!b) return;
-        if (b->isActiveAndEnabled() && !b->body_)
-            b->createBody();
-        else if (!b->isActiveAndEnabled() && b->body_)
-            b->destroyBody();
-    });
+void RigidBody2D::resync() {
+    if (isActiveAndEnabled() && !body_)
+        createBody();
+    else if (!isActiveAndEnabled() && body_)
+        destroyBody();
 }
 
 void RigidBody2D::createBody() {

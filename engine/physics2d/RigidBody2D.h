@@ -73,7 +73,8 @@ class RigidBody2D : public Component {
     friend class Physics2D;
     friend class Collider2D;
     Physics2D* world() const;
-    void deferResync(Physics2D& w);
+    // Makes or drops the Box2D body to match whether the component is enabled.
+    void resync();
     void createBody();
     void destroyBody();
     // Puts the body at the transform's pose when a script moved it since the last sync.
