@@ -30,6 +30,7 @@ START_Y = -1.0  # ground under the vehicle's start
 BOTTOM = -7.0  # where the islands of ground end below
 PIT_FLOOR = -7.05  # the floor under every gap: a missed jump lands there, it does not fall for ever
 DEEP = -40.0
+LIP = 2.0  # pieces of a top profile this short are straight
 EARTH_DROP = 0.35  # the green rim: how far the earth is drawn below the outline
 GROUND_FRICTION = 0.9
 TRIGGER_LAYER = 14  # trigger areas that never hit a figure
@@ -56,13 +57,14 @@ def sprite(shape, size, color, order, offset=(0, 0), **extra):
 
 def smooth(points, per_unit=1.5):
     """Rounds a top profile: points between the given ones on a cosine ease, about `per_unit` a unit.
-    A pair given with the same x (a wall or a cliff) stays sharp."""
+    A pair given with the same x (a wall or a cliff) stays sharp, and so does a piece up to LIP long."""
     out = [points[0]]
     for (x0, y0), (x1, y1) in zip(points, points[1:]):
         n = max(1, int(abs(x1 - x0) * per_unit))
         for i in range(1, n + 1):
             t = i / n
-            e = (1 - math.cos(math.pi * t)) / 2 if y0 != y1 else t
+            # Short pieces stay straight: the lip of a kicker must still point up where it ends.
+            e = (1 - math.cos(math.pi * t)) / 2 if y0 != y1 and abs(x1 - x0) > LIP else t
             out.append((x0 + (x1 - x0) * t, y0 + (y1 - y0) * e))
     return out
 
@@ -214,11 +216,12 @@ LEVELS = [
         islands=[
             [(-20, 6), (-18, START_Y), (14, START_Y), (24, 0.2), (30, 0.2), (40, START_Y), (46, START_Y),
              (53, 0.3)],
-            [(59, -1.3), (66, -2.0), (118, -2.0), (125, 0.0), (125.01, -3.5), (150, -3.5), (158, -2.5),
+            [(59, -1.3), (66, -2.0), (118, -2.0), (121, -1.6), (123, -3.5), (150, -3.5), (158, -2.5),
              (176, -2.5), (178, 12)],
         ],
-        figures=[Thing("figures/stick1", 76), Thing("figures/stick2", 80), Thing("figures/pyramid", 88),
-                 Thing("figures/stick3", 135), Thing("figures/stick4", 140), Thing("figures/stick5", 146)],
+        # The easy level: figures one by one, no pyramid to pile up under the wheels.
+        figures=[Thing("figures/stick1", 76), Thing("figures/stick2", 84), Thing("figures/stick3", 92),
+                 Thing("figures/stick4", 135), Thing("figures/stick5", 146)],
         nitro=(104, 116, 14),
         finish_x=166,
         decor=clouds([0, 30, 62, 95, 130, 160], 9),
@@ -226,9 +229,10 @@ LEVELS = [
     Level(
         name="level2", title="Quarry", sky="#a9c4d8", surface="#8a9a4a", earth="#6b5a4a",
         islands=[
-            [(-20, 6), (-18, START_Y), (12, START_Y), (22, 0.8), (28, 1.0), (36, 0.0), (44, 1.6), (50, 2.0)],
-            [(56, 1.0), (64, 0), (78, 0), (84, 1.5)],
-            [(89, 0.0), (97, -1.5), (126, -1.5), (134, -3.5), (150, -3.5), (157, -2.3), (175, -2.3), (177, 12)],
+            [(-20, 6), (-18, START_Y), (12, START_Y), (22, 0.8), (28, 1.0), (36, 0.0), (44, 1.4), (48.5, 1.6),
+             (50, 2.1)],
+            [(54.5, 1.0), (64, 0), (78, 0), (82.5, 1.0), (84, 1.5)],
+            [(88.5, 0.0), (97, -1.5), (126, -1.5), (134, -3.5), (150, -3.5), (157, -2.3), (175, -2.3), (177, 12)],
         ],
         figures=[Thing("figures/stick2", 70), Thing("figures/stick_noStatic", 73), Thing("figures/stick1", 108),
                  Thing("figures/pyramid", 114), Thing("figures/stick_fallen", 140), Thing("figures/stick5", 146)],
@@ -239,10 +243,11 @@ LEVELS = [
     Level(
         name="level3", title="Canyon", sky="#f0b27a", surface="#c98a4b", earth="#8a4f2a",
         islands=[
-            [(-20, 6), (-18, START_Y), (10, START_Y), (18, -3), (28, -3), (40, -0.5), (44, 0.3)],
-            [(50, -0.8), (56, -2.0), (66, -2.0), (76, 0.5)],
-            [(82, -0.5), (90, -1.5), (110, -1.5), (117, 0.3), (117.01, -3), (140, -3), (146, -1.5)],
-            [(152, -2.2), (182, -2.2), (184, 12)],
+            [(-20, 6), (-18, START_Y), (10, START_Y), (18, -3), (28, -3), (40, -0.6), (42.5, -0.2), (44, 0.3)],
+            [(48.5, -0.8), (56, -2.0), (66, -2.0), (74.5, 0.0), (76, 0.5)],
+            [(80.5, -0.5), (90, -1.5), (110, -1.5), (117, 0.3), (117.01, -3), (140, -3), (144.5, -1.9),
+             (146, -1.5)],
+            [(150.5, -2.2), (182, -2.2), (184, 12)],
         ],
         figures=[Thing("figures/stick3", 24), Thing("figures/stick4", 60), Thing("figures/stick1", 98),
                  Thing("figures/stick2", 102), Thing("figures/pyramid", 132), Thing("figures/stick5", 168)],

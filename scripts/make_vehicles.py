@@ -9,7 +9,7 @@ expect:
       Body                carController, engine sound, Chassis        (tag Vechicle, layer 9)
       FrontWheel          ChassisConnect, Chassis (_detach set) } the first two ground sensors,
       BackWheel           ChassisConnect, Chassis (_detach set) } depth-first
-      FrontAxle/BackAxle  FixedJoint2D to Body, WheelJoint2D to the wheel
+      FrontAxle/BackAxle  FixedJoint2D to Body, WheelJoint2D to the wheel, Chassis (_detach set)
       <parts>             FixedJoint2D to Body, Chassis
       Poses/<pose>        RiderMount, with the figures/rider template inside
 
@@ -17,8 +17,8 @@ The wheel joints sit on axles of their own (welded to the body) because a joint 
 its own object, and two joints on the body could not be told apart by the controller's references.
 
 A crash (the first hard knock on the body or a part against anything but the ground) throws the
-rider off and shakes the parts loose, but the axles carry no Chassis and the wheels' Chassis starts out
-loose: the rolling chassis stays drivable, so a run can still reach the finish. Whatever can rest on the ground when the
+rider off and shakes the parts loose, but the Chassis of the axles and wheels starts out loose: the
+rolling chassis stays drivable, so a run can still reach the finish. Whatever can rest on the ground when the
 vehicle lies on its back belongs to the body's collider (the buggy's roll hoop, the truck's cab);
 resting on a loose part would count as flight.
 
@@ -43,7 +43,6 @@ HEADER = "// Written by scripts/make_vehicles.py; change the script and run it a
 
 TAG = "Vechicle"
 LAYER = 9  # fires reveal triggers, like every player vehicle
-NO_COLLISION_LAYER = 7  # "Effect" in content/physics.json
 # Drawing order: parts behind the rider (figures draw at 10-14), wheels in front of it.
 ORDER_PART, ORDER_BODY, ORDER_WHEEL = 6, 7, 16
 
@@ -177,23 +176,21 @@ def suspension_frequency(d):
 
 
 def axle(d, name, position, wheel_name):
-    # A suspension arm from the wheel toward the middle: its length gives the axle the turning inertia
-    # that keeps the weld to the body steady against the wheel motor's torque (a small block between
-    # the heavy body and wheel shakes the joints apart once the vehicle tumbles).
-    arm = abs(position[0]) * 0.9
-    toward_middle = -arm / 2 if position[0] > 0 else arm / 2
+    # The disc inside the wheel gives the axle the turning inertia that keeps its weld to the body
+    # steady against the wheel motor's torque (a small block between the heavy body and wheel shakes
+    # the joints apart once the vehicle tumbles); inside the tyre it touches nothing the tyre does not.
     return {
-        # On the layer that collides with nothing: the arm is there for its inertia, and must not
-        # catch on ledges.
-        "name": name, "tag": TAG, "layer": NO_COLLISION_LAYER, "position": vec(*position),
+        "name": name, "tag": TAG, "layer": LAYER, "position": vec(*position),
         "components": [
             {"type": "RigidBody2D", "mass": d.axle_mass},
-            {"type": "BoxCollider2D", "size": vec(arm, 0.1), "offset": vec(toward_middle, 0)},
+            {"type": "CircleCollider2D", "radius": r4(0.78 * d.wheel_radius)},
             {"type": "FixedJoint2D", "connectedBody": ref("Body", "RigidBody2D")},
             {"type": "WheelJoint2D", "connectedBody": ref(wheel_name, "RigidBody2D"),
              "suspension": {"dampingRatio": 0.7, "frequency": r4(suspension_frequency(d)), "angle": 90},
              "motor": {"motorSpeed": 0, "maxMotorTorque": 0}},
-            sprite("box", (arm, 0.09), "#44474d", ORDER_PART, (toward_middle, 0), cornerRadius=0.04),
+            # Stays on like the wheel; passes through what it knocks hard, as the wheel does.
+            {"type": "Chassis", "_detach": True},
+            sprite("box", (0.09, abs(position[1]) + 0.1), "#44474d", ORDER_PART, (0, (abs(position[1]) + 0.1) / 2)),
         ],
     }
 

@@ -147,6 +147,27 @@ TEST_F(VehicleChassisTest, TheRiderIsHeldUntilTheFirstHardKnockEvenBeforeTheRun)
     EXPECT_EQ(torso.get<engine::FixedJoint2D>(), nullptr);
 }
 
+TEST_F(VehicleChassisTest, AVehicleRestingOnOneOfItsPartsIsNotFlying) {
+    rt.scene().system<engine::Physics2D>().setGravity({0, 0});
+    vehicle().transform().setPosition({0, 20, 0}); // clear of everything
+    manager().play = true;
+    car().touchGround = true;
+    frames(2);
+    ASSERT_TRUE(car().isFly);
+    engine::Contact2D c;
+    c.otherObject = &find("Crate");
+    c.otherCollider = find("Crate").get<engine::Collider2D>();
+    c.points.push_back({{0, 0}, {0, 1}, 0});
+    c.velocity = {0, -0.2f}; // soft: no break-up
+    part("Cage").onContactBegin(c);
+    frames(60);
+    EXPECT_FALSE(car().isFly);
+    EXPECT_EQ(detached(), 0);
+    part("Cage").onContactEnd(c);
+    frames(1);
+    EXPECT_TRUE(car().isFly);
+}
+
 TEST_F(VehicleChassisTest, TheRiderLetsGoWhenItTouchesTheGround) {
     engine::Object& torso = *vehicle().findChild("Seat/Rider/Torso");
     EXPECT_TRUE(vehicle().findChild("Seat/Rider")->get<game::Enemy>()->hang)

@@ -65,8 +65,9 @@ TEST(VehicleContent, EveryVehicleStandsReadyAtTheStart) {
         ASSERT_GE(car._chassis.size(), 2u);
         EXPECT_TRUE(car._chassis[0]->_onGround && car._chassis[1]->_onGround) << "standing on both wheels";
         EXPECT_FALSE(car._onGround);
+        // The breakable parts: welded on, no wheel of their own.
         for (game::Chassis* part : m.vehicle().getAllInChildren<game::Chassis>())
-            if (!part->object().get<game::ChassisConnect>()) {
+            if (part->object().get<engine::FixedJoint2D>() && !part->object().get<engine::WheelJoint2D>()) {
                 EXPECT_FALSE(part->_detach) << part->object().path() << " came loose before the run";
             }
 

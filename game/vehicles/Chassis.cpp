@@ -17,6 +17,7 @@ void Chassis::fields(engine::FieldList<Chassis>& f) {
 void Chassis::onStart() { _body = get<engine::RigidBody2D>(); }
 
 void Chassis::onContactBegin(const engine::Contact2D& contact) {
+    _touching.begin(contact, vehicle());
     if (!contact.otherObject || contact.other().compareTag(Terrain2D::kGroundTag) || !_body) return;
     const engine::Vec2 normal = contact.points.empty() ? contact.normal : contact.points.front().normal;
     const float knock = std::fabs(glm::dot(normal, contact.velocity) * _body->mass());
@@ -30,15 +31,16 @@ void Chassis::onContactBegin(const engine::Contact2D& contact) {
         scene().system<engine::Physics2D>().ignoreCollision(*own, *contact.otherCollider);
 }
 
+void Chassis::onContactEnd(const engine::Contact2D& contact) { _touching.end(contact); }
+
 void Chassis::releaseRiders() {
     for (Enemy* figure : object().root().getAllInChildren<Enemy>()) figure->OffHang();
 }
 
 void Chassis::DestroyVechicle(float _force) {
-    engine::Object& vehicle = object().parent() ? *object().parent() : object();
     // Collected first: detaching copies smoke into the scene.
     std::vector<engine::Ref<Chassis>> parts;
-    for (engine::RigidBody2D* body : vehicle.getAllInChildren<engine::RigidBody2D>())
+    for (engine::RigidBody2D* body : vehicle().getAllInChildren<engine::RigidBody2D>())
         if (Chassis* part = body->object().get<Chassis>()) parts.emplace_back(part);
     for (auto& part : parts)
         if (part) part->DetachChassis(_force);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "game/vehicles/TouchSet.h"
 
 namespace engine {
 class RigidBody2D;
@@ -26,6 +27,7 @@ class Chassis : public engine::Component {
 
     void onStart() override;
     void onContactBegin(const engine::Contact2D& contact) override;
+    void onContactEnd(const engine::Contact2D& contact) override;
 
     // Makes this part come loose, once: its joint goes inert, it is kicked up and puffs smoke scaled
     // by `_force`.
@@ -33,9 +35,15 @@ class Chassis : public engine::Component {
     // Detaches every part under this part's parent, this one included.
     void DestroyVechicle(float _force);
 
+    // Whether the part rests on anything solid outside its vehicle.
+    bool touchingAnything() { return _touching.any(); }
+
   private:
     void releaseRiders();
     void puffSmoke(float scale);
+    engine::Object& vehicle() const { return object().parent() ? *object().parent() : object(); }
+
+    TouchSet _touching;
 };
 
 } // namespace game

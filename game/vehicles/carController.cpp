@@ -11,6 +11,7 @@
 #include "game/host/HostCalls.h"
 #include "game/scenery/Camera2DFollow.h"
 #include "game/scenery/Terrain2D.h"
+#include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
 #include "game/vehicles/Nitro.h"
 
@@ -47,6 +48,8 @@ void carController::onStart() {
     engine::Object& vehicle = object().parent() ? *object().parent() : object();
     _chassis.clear();
     for (ChassisConnect* sensor : vehicle.getAllInChildren<ChassisConnect>()) _chassis.emplace_back(sensor);
+    _parts.clear();
+    for (Chassis* part : vehicle.getAllInChildren<Chassis>()) _parts.emplace_back(part);
     if (_chassis.size() < 2)
         engine::logError(object().path(),
                          ": carController._chassis: the vehicle needs two ChassisConnect ground ",
@@ -88,6 +91,8 @@ bool carController::supported() {
     if (_touching.any()) return true;
     for (size_t i = 0; i < 2 && i < _chassis.size(); ++i)
         if (_chassis[i] && _chassis[i]->touchingAnything()) return true;
+    for (auto& part : _parts)
+        if (part && part->touchingAnything()) return true;
     return false;
 }
 

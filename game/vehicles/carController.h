@@ -13,6 +13,7 @@ class SoundSource;
 
 namespace game {
 
+class Chassis;
 class ChassisConnect;
 class IGameManager;
 
@@ -74,7 +75,7 @@ class carController : public engine::Component {
 
   private:
     bool sensorOnGround(size_t i) const;
-    // Resting on anything solid: a vehicle lying on a fallen figure is not in the air.
+    // Resting on anything solid with any part: a vehicle lying on a fallen figure is not in the air.
     bool supported();
     void trackFlight();
     void setEnginePitch();
@@ -84,6 +85,7 @@ class carController : public engine::Component {
     void applyRunState();
 
     TouchSet _touching;
+    std::vector<engine::Ref<Chassis>> _parts;
 };
 
 } // namespace game
