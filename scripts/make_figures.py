@@ -16,7 +16,11 @@ figure_tree() with their own `holds`.
 import json
 import math
 import os
+import sys
 from dataclasses import dataclass, field, replace
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_json import to_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FIGURES = os.path.join(ROOT, "content", "templates", "figures")
@@ -337,19 +341,6 @@ def figure_tree(name, build, pose, enemy=None, facing=1, prefix="", capsule=True
     comps += root_components or []
     return {"name": name, "layer": FIGURE_LAYER, "position": vec(*position), "components": comps,
             "children": [objects["spine1"]]}
-
-
-def to_json(value, indent=0, width=110):
-    """JSON with every part that fits on one line written on one line."""
-    flat = json.dumps(value, separators=(", ", ": "))
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad, inner = " " * indent, " " * (indent + 2)
-    if isinstance(value, dict):
-        items = [inner + json.dumps(k) + ": " + to_json(v, indent + 2, width) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    items = [inner + to_json(v, indent + 2, width) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + pad + "]"
 
 
 def write(name, tree, note):

@@ -20,7 +20,11 @@ then commit the scripts with the JSON they write.
 import json
 import math
 import os
+import sys
 from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_json import to_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "levels")
@@ -256,19 +260,6 @@ LEVELS = [
         decor=clouds([0, 45, 90, 135, 175], 12),
     ),
 ]
-
-
-def to_json(value, indent=0, width=110):
-    """JSON with every part that fits on one line written on one line."""
-    flat = json.dumps(value, separators=(", ", ": "))
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad, inner = " " * indent, " " * (indent + 2)
-    if isinstance(value, dict):
-        items = [inner + json.dumps(k) + ": " + to_json(v, indent + 2, width) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    items = [inner + to_json(v, indent + 2, width) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + pad + "]"
 
 
 def main():

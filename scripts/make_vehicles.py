@@ -35,7 +35,11 @@ then commit the script with the JSON it writes.
 import json
 import math
 import os
+import sys
 from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_json import to_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "vehicles")
@@ -339,19 +343,6 @@ DESIGNS = [
         poses=[Pose("Saddle", (0.0, 0.05)), Pose("Stand", (-0.2, 0.36), -15), Pose("Flat", (-0.6, 0.55), -90)],
     ),
 ]
-
-
-def to_json(value, indent=0, width=110):
-    """JSON with every part that fits on one line written on one line."""
-    flat = json.dumps(value, separators=(", ", ": "))
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad, inner = " " * indent, " " * (indent + 2)
-    if isinstance(value, dict):
-        items = [inner + json.dumps(k) + ": " + to_json(v, indent + 2, width) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    items = [inner + to_json(v, indent + 2, width) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + pad + "]"
 
 
 def main():
