@@ -10,7 +10,8 @@ A level passes when it has:
 - a terrain (Terrain2D) with at least two meshes below it, the second made by a TerrainShape whose
   loops are simple outlines (three points or more, no edge crossing another) that do not overlap;
 - flat ground under the vehicle's start at the origin, and room above it;
-- slopes, a jump (a ramp whose top ends in a drop or an edge) and a gap between two pieces of ground;
+- slopes and a jump (a ramp whose top ends in a drop or an edge), and between the start and the
+  finish no climb steeper than a vehicle takes from a standstill (so no pit it cannot drive out of);
 - a finish trigger (tag "Finish") ahead of the start with ground below it;
 - a nitro zone (tag "Nitro", a trigger with a Nitro of positive speed);
 - figures placed from templates that exist.
@@ -24,8 +25,9 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TEMPLATES = os.path.join(ROOT, "content", "templates")
-START_HALF_WIDTH = 3.0  # ground under x in [-3, 3] must be flat
-START_Y_RANGE = (-2.0, -0.4)  # where the ground under the start may lie (the vehicle starts at y = 0)
+START_HALF_WIDTH = 7.5  # ground under x in [-7.5, 7.5] must be flat
+START_Y_RANGE = (-3.0, -2.4)  # where the ground under the start may lie (the vehicle starts at y = 0)
+MAX_CLIMB = 0.45  # steepest uphill (rise over run) a vehicle climbs from a standstill
 
 
 def load_json(path):
@@ -153,8 +155,6 @@ def check_course(report, loops):
         report.fail("Terrain", "TerrainShape.loops",
                     "the ground under the start must be flat between y %g and %g, is %.2f..%.2f"
                     % (START_Y_RANGE + (min(heights), max(heights))))
-    if len(loops) < 2:
-        report.fail("Terrain", "TerrainShape.loops", "one piece of ground only: the course has no gap")
     steep = False
     for loop in loops:
         for (x0, y0), (x1, y1) in edges(loop):
@@ -173,6 +173,21 @@ def check_course(report, loops):
             jump = jump or len(top) > 1 and top[-1][1] > top[-2][1]
     if not jump:
         report.fail("Terrain", "TerrainShape.loops", "no jump: no ramp ends in a drop or an edge")
+
+
+def check_climbs(report, loops, finish_x):
+    """Every uphill between the start and the finish, along the top of the ground."""
+    x = START_HALF_WIDTH
+    step = 0.5
+    prev = ground_height(loops, x)
+    while x + step < finish_x:
+        x += step
+        h = ground_height(loops, x)
+        if h is not None and prev is not None and (h - prev) / step > MAX_CLIMB:
+            report.fail("Terrain", "TerrainShape.loops", "the climb at x = %.1f rises %.2f per unit; a vehicle "
+                        "stuck below it takes at most %.2f" % (x, (h - prev) / step, MAX_CLIMB))
+            return
+        prev = h
 
 
 def check_trigger(report, root, loops, tag, needs):
@@ -213,6 +228,8 @@ def check_level(path):
     check_trigger(report, root, loops, "Nitro", nitro_needs)
     if finish_x is not None and finish_x <= START_HALF_WIDTH:
         report.fail("Finish", "position", "the finish must lie ahead of the start (+x)")
+    elif finish_x is not None and loops:
+        check_climbs(report, loops, finish_x)
 
     figures = 0
     for p, obj in walk(root):

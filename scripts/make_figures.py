@@ -150,8 +150,21 @@ def fmt(v):
     return round(v, 4)
 
 
+# The builds and poses below are sketched at a figure about 2 units tall; the world is drawn and
+# driven at SCALE times that, so that a figure reads clearly at the match camera's half-height of 17
+# (about 80 pixels tall on a 540-pixel screen). Masses stay as they are: the impact thresholds are
+# forces, so the speeds of every effect stay those of content/docs/figures.md.
+SCALE = 2.5
+
+
 def vec(x, y):
-    return [fmt(x), fmt(y)]
+    """A position or size of the sketch, in world units."""
+    return [fmt(x * SCALE), fmt(y * SCALE)]
+
+
+def length(v):
+    """A length of the sketch (a radius), in world units."""
+    return fmt(v * SCALE)
 
 
 def darker(color, amount=0.35):
@@ -277,7 +290,7 @@ def segment_object(build, s, facing, path_of, holds, extra_components):
     if s.part == "head":
         r = build.head_radius
         centre = vec(0, head_gap(build) + r)
-        comps.append({"type": "CircleCollider2D", "radius": fmt(r), "offset": centre,
+        comps.append({"type": "CircleCollider2D", "radius": length(r), "offset": centre,
                       "friction": FRICTION, "bounciness": BOUNCINESS})
         comps.append(sprite("Head", "circle", vec(2 * r, 2 * r), centre, s.color, s.order))
         bone = bone_object(vec(r * 0.9, r * 1.3), vec(0, head_gap(build) + r * 0.35), 0)
@@ -411,7 +424,7 @@ def reveal(spawn):
     """A trigger area on the ground that shows a hidden figure 6 units ahead when a vehicle (layer 9)
     reaches it; with `spawn`, a fresh copy of a figure template takes the hidden marker's place."""
     # Layer 14: the area itself never counts as a hit on a figure.
-    area = {"type": "BoxCollider2D", "isTrigger": True, "size": [1, 8], "offset": [0, 4]}
+    area = {"type": "BoxCollider2D", "isTrigger": True, "size": vec(1, 8), "offset": vec(0, 4)}
     trigger = {"type": "TriggerAddEnemy", "_target": {"ref": "target"}, "_box2d": {"ref": "", "component": "BoxCollider2D"}}
     if spawn:
         trigger.update({"_is_instantiate": True, "_enemy": {"template": "figures/stick3"}})

@@ -25,15 +25,16 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
+from make_figures import SCALE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "levels")
 HEADER = "// Written by scripts/make_levels.py; change the script and run it again.\n"
 
 START_Y = -1.0  # ground under the vehicle's start
-BOTTOM = -7.0  # where the islands of ground end below
-PIT_FLOOR = -7.05  # the floor under every gap: a missed jump lands there, it does not fall for ever
-DEEP = -40.0
+BOTTOM = -20.0  # where the islands of ground end below
+PIT_FLOOR = -20.05  # the floor under every gap: a missed jump lands there, it does not fall for ever
+DEEP = -60.0
 LIP = 2.0  # pieces of a top profile this short are straight
 EARTH_DROP = 0.35  # the green rim: how far the earth is drawn below the outline
 GROUND_FRICTION = 0.9
@@ -47,8 +48,10 @@ def r3(v):
     return round(v, 3)
 
 
+# Levels are laid out at the figures' sketch size and built at SCALE times that (make_figures.py):
+# every x and y below is a sketch unit, 2.5 world units.
 def vec(x, y):
-    return [r3(x), r3(y)]
+    return [r3(x * SCALE), r3(y * SCALE)]
 
 
 def sprite(shape, size, color, order, offset=(0, 0), **extra):
@@ -100,6 +103,8 @@ class Level:
     nitro: tuple  # (x from, x to, strength)
     finish_x: float
     decor: list = field(default_factory=list)  # (shape, size, position, colour)
+    crates: list = field(default_factory=list)  # Crates stacks
+    bars: list = field(default_factory=list)  # Bar gantries
 
 
 def pit_floor(level):
@@ -177,6 +182,85 @@ def finish(level):
     }
 
 
+@dataclass
+class Crates:
+    """A stack of loose wooden crates standing on the ground at x: what a rider thrown at speed
+    smashes into. They are not terrain, so the vehicle that knocks them breaks up and rolls on through."""
+
+    x: float
+    cols: int = 2
+    rows: int = 3
+    size: float = 1.2
+
+
+CRATE_MASS = 1.5
+CRATE_COLOR, CRATE_EDGE = "#b07a3c", "#7a5126"
+
+
+def crate(name, x, y, size):
+    inner = size * 0.78
+    return {
+        "name": name, "position": vec(x, y),
+        "components": [
+            {"type": "RigidBody2D", "mass": CRATE_MASS},
+            {"type": "BoxCollider2D", "size": vec(size, size), "friction": 0.6},
+            sprite("box", (size, size), CRATE_EDGE, ORDER_SIGN + 2, cornerRadius=0.04),
+        ],
+        "children": [
+            {"name": "Face", "components": [sprite("box", (inner, inner), CRATE_COLOR, ORDER_SIGN + 3)]},
+            {"name": "Brace", "rotation": 45,
+             "components": [sprite("box", (size * 1.05, size * 0.12), CRATE_EDGE, ORDER_SIGN + 4)]},
+        ],
+    }
+
+
+def crate_stacks(level):
+    out = []
+    for i, stack in enumerate(level.crates):
+        ground = min(ground_at(level, stack.x + c * stack.size) for c in range(stack.cols))
+        for row in range(stack.rows):
+            for col in range(stack.cols):
+                x = stack.x + col * stack.size
+                y = ground + (row + 0.5) * stack.size + 0.01
+                out.append(crate("Crate%d_%d_%d" % (i, row, col), x, y, stack.size * 0.98))
+    return {"name": "Crates", "children": out}
+
+
+@dataclass
+class Bar:
+    """A steel beam across the road at the height of a seated rider's head: the vehicle passes under
+    it (or, knocking it, through it), the rider and anything thrown high hit it at full speed."""
+
+    x: float
+    clearance: float = 2.5  # from the ground to the beam's underside
+    thickness: float = 0.3
+    width: float = 0.6
+
+
+def bar_gantries(level):
+    out = []
+    for i, bar in enumerate(level.bars):
+        ground = ground_at(level, bar.x)
+        y = ground + bar.clearance + bar.thickness / 2
+        top = 9.0  # the posts and the sign reach up out of the way; only the beam collides
+        out.append({
+            "name": "Bar%d" % i, "position": vec(bar.x, y),
+            "components": [
+                {"type": "BoxCollider2D", "size": vec(bar.width, bar.thickness), "friction": 0.5},
+                sprite("box", (bar.width, bar.thickness), "#5d6168", ORDER_SIGN + 2, cornerRadius=0.05),
+            ],
+            "children": [
+                {"name": "Stripe", "components": [sprite("box", (bar.width * 0.9, bar.thickness * 0.35), "#f2c230",
+                                                         ORDER_SIGN + 3)]},
+                {"name": "Post", "position": vec(0, (top - bar.clearance) / 2),
+                 "components": [sprite("box", (0.12, top - bar.clearance), "#44474d", ORDER_FAR + 1)]},
+                {"name": "Sign", "position": vec(0, top - bar.clearance - 1.0),
+                 "components": [sprite("box", (1.6, 0.8), "#c8321e", ORDER_FAR + 2, cornerRadius=0.1)]},
+            ],
+        })
+    return {"name": "Bars", "children": out}
+
+
 def figures(level):
     out = []
     for i, f in enumerate(level.figures):
@@ -205,59 +289,68 @@ def backdrop(level):
 
 def level_tree(level):
     return {"name": level.name, "children": [backdrop(level), terrain(level), figures(level), nitro_zone(level),
-                                             finish(level), decor(level)]}
+                                             finish(level), decor(level), crate_stacks(level), bar_gantries(level)]}
 
 
 def clouds(xs, y):
     return [("circle", (4 + (i % 3), 1.6 + (i % 2) * 0.6), (x, y + (i % 3) * 1.5), "#ffffffb0") for i, x in enumerate(xs)]
 
 
-# Climbs stay below a slope of about 0.45 where the ramp eases in (a long climb steeper than that
-# stalls the light vehicles); kickers before gaps and cliffs are short.
+# Sketch units (×2.5 in the world). A vehicle is about 3 long and reaches full speed (14–18 sketch
+# units a second) after about 40 of flat ground. Every run goes mostly downhill in steps: drops off
+# kickers give the airtime, and no stretch climbs steeper than about 0.35, so nothing is a pit that a
+# vehicle cannot drive out of. Where a run arrives at full speed it meets figures and then a stack of
+# crates: the crash throws the rider and the figures into the crates, which is what severs parts.
 LEVELS = [
     Level(
         name="level1", title="Meadow", sky="#8cc8f0", surface="#5fae3e", earth="#7a5232",
         islands=[
-            [(-20, 6), (-18, START_Y), (14, START_Y), (24, 0.2), (30, 0.2), (40, START_Y), (46, START_Y),
-             (53, 0.3)],
-            [(59, -1.3), (66, -2.0), (118, -2.0), (121, -1.6), (123, -3.5), (150, -3.5), (158, -2.5),
-             (176, -2.5), (178, 12)],
+            [(-20, 6), (-18, START_Y), (34, START_Y), (42, 0.8), (43.5, 1.3), (43.51, -2.5), (78, -2.5),
+             (96, -4.0), (118, -4.0), (126, -2.6), (127.5, -2.2), (127.51, -6.5), (175, -6.5), (200, -8),
+             (232, -8), (234, 8)],
         ],
-        # The easy level: figures one by one, no pyramid to pile up under the wheels.
-        figures=[Thing("figures/stick1", 76), Thing("figures/stick2", 84), Thing("figures/stick3", 92),
-                 Thing("figures/stick4", 135), Thing("figures/stick5", 146)],
-        nitro=(104, 116, 14),
-        finish_x=166,
-        decor=clouds([0, 30, 62, 95, 130, 160], 9),
+        # The easy level: figures one by one (no pyramid to pile up under the wheels), crates behind
+        # the first row, two kickers and two bars.
+        figures=[Thing("figures/stick1", 62), Thing("figures/stick2", 65), Thing("figures/stick3", 68),
+                 Thing("figures/stick5", 152), Thing("figures/stick4", 158), Thing("figures/stick2", 178)],
+        crates=[Crates(71, 2, 3), Crates(168, 2, 2)],
+        bars=[Bar(56), Bar(186)],
+        nitro=(100, 116, 14),
+        finish_x=222,
+        decor=clouds([0, 30, 62, 95, 130, 160, 200], 9),
     ),
     Level(
         name="level2", title="Quarry", sky="#a9c4d8", surface="#8a9a4a", earth="#6b5a4a",
         islands=[
-            [(-20, 6), (-18, START_Y), (12, START_Y), (22, 0.8), (28, 1.0), (36, 0.0), (44, 1.4), (48.5, 1.6),
-             (50, 2.1)],
-            [(54.5, 1.0), (64, 0), (78, 0), (82.5, 1.0), (84, 1.5)],
-            [(88.5, 0.0), (97, -1.5), (126, -1.5), (134, -3.5), (150, -3.5), (157, -2.3), (175, -2.3), (177, 12)],
+            [(-20, 6), (-18, START_Y), (20, START_Y), (44, -4.5), (50, -4.5), (56, -3.4), (57.5, -2.9),
+             (57.51, -7.5), (96, -7.5), (124, -5.0), (138, -5.0), (146, -3.6), (147.5, -3.2), (147.51, -9.5),
+             (190, -9.5), (214, -11.0), (236, -11.0), (238, 5)],
         ],
-        figures=[Thing("figures/stick2", 70), Thing("figures/stick_noStatic", 73), Thing("figures/stick1", 108),
-                 Thing("figures/pyramid", 114), Thing("figures/stick_fallen", 140), Thing("figures/stick5", 146)],
-        nitro=(116, 126, 18),
-        finish_x=166,
-        decor=clouds([5, 40, 80, 120, 160], 11),
+        # A fast downhill into a kicker and a long drop, a lying and a sitting figure, a pyramid before
+        # crates at the bottom of the quarry, and a last wall of crates before the finish.
+        figures=[Thing("figures/stick_noStatic", 74), Thing("figures/stick1", 80), Thing("figures/stick_fallen", 84),
+                 Thing("figures/pyramid", 165), Thing("figures/stick2", 218)],
+        crates=[Crates(88, 2, 3), Crates(170, 2, 3)],
+        bars=[Bar(40), Bar(116), Bar(200)],
+        nitro=(124, 138, 18),
+        finish_x=228,
+        decor=clouds([5, 40, 80, 120, 160, 200], 11),
     ),
     Level(
         name="level3", title="Canyon", sky="#f0b27a", surface="#c98a4b", earth="#8a4f2a",
         islands=[
-            [(-20, 6), (-18, START_Y), (10, START_Y), (18, -3), (28, -3), (40, -0.6), (42.5, -0.2), (44, 0.3)],
-            [(48.5, -0.8), (56, -2.0), (66, -2.0), (74.5, 0.0), (76, 0.5)],
-            [(80.5, -0.5), (90, -1.5), (110, -1.5), (117, 0.3), (117.01, -3), (140, -3), (144.5, -1.9),
-             (146, -1.5)],
-            [(150.5, -2.2), (182, -2.2), (184, 12)],
+            [(-20, 6), (-18, START_Y), (30, START_Y), (38, 0.6), (39.5, 1.0), (39.51, -3.5), (62, -3.5),
+             (70, -2.4), (71.5, -2.0), (71.51, -7.0), (104, -7.0), (122, -5.5), (136, -5.5), (144, -4.0),
+             (145.5, -3.6), (145.51, -10.0), (196, -10.0), (210, -12.0), (238, -12.0), (240, 4)],
         ],
-        figures=[Thing("figures/stick3", 24), Thing("figures/stick4", 60), Thing("figures/stick1", 98),
-                 Thing("figures/stick2", 102), Thing("figures/pyramid", 132), Thing("figures/stick5", 168)],
-        nitro=(94, 108, 20),
-        finish_x=174,
-        decor=clouds([0, 45, 90, 135, 175], 12),
+        # Three kickers one after another, figures on every landing, a pyramid under the last drop.
+        figures=[Thing("figures/stick3", 52), Thing("figures/stick4", 56), Thing("figures/stick1", 88),
+                 Thing("figures/stick2", 92), Thing("figures/pyramid", 168), Thing("figures/stick5", 220)],
+        crates=[Crates(59, 1, 3), Crates(96, 2, 3), Crates(173, 2, 3)],
+        bars=[Bar(26), Bar(116), Bar(190)],
+        nitro=(122, 136, 20),
+        finish_x=230,
+        decor=clouds([0, 45, 90, 135, 175, 215], 12),
     ),
 ]
 

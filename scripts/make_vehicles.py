@@ -40,6 +40,7 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
+from make_figures import SCALE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "vehicles")
@@ -55,8 +56,14 @@ def r4(v):
     return round(v, 4)
 
 
+# The designs are sketched at the figures' sketch size (a rider about 2 units tall) and built at
+# SCALE times that, the world's scale (make_figures.py).
 def vec(x, y):
-    return [r4(x), r4(y)]
+    return [r4(x * SCALE), r4(y * SCALE)]
+
+
+def length(v):
+    return r4(v * SCALE)
 
 
 def ref(path, component=None):
@@ -152,7 +159,7 @@ def wheel(d, name, position):
         "name": name, "tag": TAG, "layer": LAYER, "position": vec(*position),
         "components": [
             {"type": "RigidBody2D", "mass": d.wheel_mass, "angularDrag": 0.05},
-            {"type": "CircleCollider2D", "radius": r4(r), "friction": 1.1},
+            {"type": "CircleCollider2D", "radius": length(r), "friction": 1.6},
             {"type": "ChassisConnect"},
             # Already loose: a wheel never starts a break-up, but passes through what it knocks hard,
             # so the vehicle rolls over fallen figures instead of resting on them.
@@ -174,7 +181,7 @@ def suspension_frequency(d):
     """The spring of a wheel joint is set by frequency over the two bodies it joins (axle and wheel),
     not the vehicle that rests on it: choose the frequency that lets the loaded vehicle sink by `sag`."""
     total = d.body_mass + sum(p.mass for p in d.parts) + 2 * (d.axle_mass + d.wheel_mass) + RIDER_MASS
-    stiffness = total / 2 * 9.81 / d.sag
+    stiffness = total / 2 * 9.81 / (d.sag * SCALE)
     joined = d.axle_mass * d.wheel_mass / (d.axle_mass + d.wheel_mass)
     return math.sqrt(stiffness / joined) / (2 * math.pi)
 
@@ -187,7 +194,7 @@ def axle(d, name, position, wheel_name):
         "name": name, "tag": TAG, "layer": LAYER, "position": vec(*position),
         "components": [
             {"type": "RigidBody2D", "mass": d.axle_mass},
-            {"type": "CircleCollider2D", "radius": r4(0.78 * d.wheel_radius)},
+            {"type": "CircleCollider2D", "radius": length(0.5 * d.wheel_radius)},
             {"type": "FixedJoint2D", "connectedBody": ref("Body", "RigidBody2D")},
             {"type": "WheelJoint2D", "connectedBody": ref(wheel_name, "RigidBody2D"),
              "suspension": {"dampingRatio": 0.7, "frequency": r4(suspension_frequency(d)), "angle": 90},
@@ -203,7 +210,7 @@ def part(p):
     size = p.size
     draw = sprite(p.shape, size, p.color, p.order, cornerRadius=p.corner) if p.shape == "box" else \
         sprite(p.shape, size, p.color, p.order)
-    collider = {"type": "CircleCollider2D", "radius": r4(size[0] / 2)} if p.shape == "circle" else \
+    collider = {"type": "CircleCollider2D", "radius": length(size[0] / 2)} if p.shape == "circle" else \
         {"type": "BoxCollider2D", "size": vec(*size)}
     obj = {
         "name": p.name, "tag": TAG, "layer": LAYER, "position": vec(*p.position),
@@ -286,8 +293,8 @@ DESIGNS = [
         body_mass=14.0,
         wheel_radius=0.45, front_wheel=(1.05, -0.45), back_wheel=(-1.0, -0.45), wheel_mass=2.2,
         sag=0.12,
-        drive={"TractionFront": False, "TractionBack": True, "speedF": 170, "stepSpeed": 6, "speedB": 500,
-               "torqueF": 70, "torqueB": 140, "isNitro": True},
+        drive={"TractionFront": False, "TractionBack": True, "speedF": 152, "stepSpeed": 6, "speedB": -610,
+               "torqueF": 240, "torqueB": 400, "isNitro": True},
         parts=[
             Part("Engine", (0.75, 0.45), (0.6, 0.3), 3.0, "#6e737a"),
             Part("Bumper", (1.5, -0.12), (0.14, 0.3), 1.0, "#2f3236"),
@@ -308,8 +315,8 @@ DESIGNS = [
         body_mass=30.0,
         wheel_radius=0.55, front_wheel=(1.35, -0.4), back_wheel=(-1.3, -0.4), wheel_mass=4.0,
         sag=0.15, axle_mass=1.5,
-        drive={"TractionFront": True, "TractionBack": True, "speedF": 150, "stepSpeed": 4, "speedB": 400,
-               "torqueF": 120, "torqueB": 200},
+        drive={"TractionFront": True, "TractionBack": True, "speedF": 150, "stepSpeed": 4, "speedB": -500,
+               "torqueF": 450, "torqueB": 300},
         parts=[
             Part("Window", (1.3, 0.85), (0.5, 0.45), 0.6, "#a9d3f0", corner=0.06, order=ORDER_BODY + 1),
             Part("Bumper", (2.0, -0.05), (0.14, 0.3), 1.5, "#2f3236"),
@@ -329,11 +336,11 @@ DESIGNS = [
             ([(-0.7, 0.22), (-0.1, 0.22), (-0.1, 0.34), (-0.7, 0.34)], "#1e1e1e"),
             ([(0.5, 0.15), (0.6, 0.15), (0.8, 0.8), (0.7, 0.8)], "#3a3d42"),
         ],
-        body_mass=10.0,
-        wheel_radius=0.4, front_wheel=(0.85, -0.5), back_wheel=(-0.8, -0.5), wheel_mass=1.2,
-        sag=0.1, axle_mass=0.5, angular_drag=3.0,
-        drive={"TractionFront": False, "TractionBack": True, "speedF": 200, "stepSpeed": 10, "speedB": 600,
-               "torqueF": 40, "torqueB": 65, "isNitro": True},
+        body_mass=15.0,
+        wheel_radius=0.4, front_wheel=(1.0, -0.5), back_wheel=(-0.95, -0.5), wheel_mass=1.2,
+        sag=0.1, axle_mass=0.5, angular_drag=5.0,
+        drive={"TractionFront": False, "TractionBack": True, "speedF": 170, "stepSpeed": 6, "speedB": -690,
+               "torqueF": 145, "torqueB": 300, "isNitro": True},
         parts=[
             Part("Exhaust", (-0.5, -0.05), (0.55, 0.1), 0.5, "#8b8f96", shape="capsule"),
             Part("Headlight", (0.72, 0.45), (0.12, 0.16), 0.3, "#ffe066", order=ORDER_BODY + 1),

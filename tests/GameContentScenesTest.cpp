@@ -70,7 +70,7 @@ TEST_F(ShippedScenes, TheTestLevelsGroundCarriesWhatFallsOnIt) {
         {"type": "RigidBody2D"}, {"type": "CircleCollider2D", "radius": 0.5}]})",
          "ball.json");
     frames(180);
-    EXPECT_NEAR(find("Ball").transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(find("Ball").transform().position().y, -2.0f, 0.05f);
 }
 
 // Both scenes with a rewarded video show the desktop host's countdown and bank the reward.

@@ -89,7 +89,7 @@ TEST_F(FigureTemplates, EveryFigureIsAWellFormedRagDoll) {
 TEST_F(FigureTemplates, PosedFiguresStandOnTheGroundUntilKnocked) {
     const char* names[] = {"stick1", "stick2", "stick3", "stick4", "stick5"};
     std::vector<Object*> figures;
-    for (int i = 0; i < 5; ++i) figures.push_back(&place(names[i], {float(i) * 3, 0}));
+    for (int i = 0; i < 5; ++i) figures.push_back(&place(names[i], {float(i) * 6, 0}));
     frames(120);
     for (Object* f : figures) {
         SCOPED_TRACE(f->name());
@@ -109,8 +109,8 @@ TEST_F(FigureTemplates, PosedFiguresStandOnTheGroundUntilKnocked) {
     for (auto* part : f.getAllInChildren<game::Body>()) {
         const Vec2 p = part->transform().position2();
         EXPECT_GT(p.y, -0.1f) << part->object().name();
-        EXPECT_LT(p.y, 1.2f) << part->object().name() << " lies on the ground";
-        EXPECT_LT(glm::length(p - Vec2(0, 0.5f)), 2.5f) << part->object().name();
+        EXPECT_LT(p.y, 3.0f) << part->object().name() << " lies on the ground";
+        EXPECT_LT(glm::length(p - Vec2(0, 1.2f)), 6.0f) << part->object().name();
         EXPECT_LT(glm::length(part->object().get<RigidBody2D>()->velocity()), 0.5f) << "at rest";
     }
 }

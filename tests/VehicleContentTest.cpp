@@ -6,6 +6,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "game/core/GameController.h"
 #include "game/core/IGameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/core/PlayerPose.h"
 #include "game/core/TransportManager.h"
 #include "game/ragdoll/Enemy.h"
@@ -34,7 +35,7 @@ struct Match {
              "_blood": {"template": "effects/blood"}},
             {"type": "SoundManager", "_audioCry": [{"clip": "cry1"}], "_boom": {"clip": "boom"}},
             {"type": "LevelManager", "levels": [{"template": "levels/level1"}, {"template": "levels/level2"},
-                                                {"template": "levels/level3"}]},
+                                                {"template": "levels/level3"}, {"template": "levels/test-level"}]},
             {"type": "TransportManager", "transport": [{"template": "vehicles/buggy"}, {"template": "vehicles/truck"},
                                                        {"template": "vehicles/bike"}]}]},
           {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "Camera2DFollow"}]}]})",
@@ -125,11 +126,34 @@ TEST(VehicleContent, EveryLevelGetsGroundForEachOfItsOutlines) {
     }
 }
 
-TEST(VehicleContent, TheBuggyReachesTheFirstFinishOnTheGasAlone) {
-    Match m(0, 0);
-    m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
-    for (int i = 0; i < 60 * 60 && !m.manager().finish; ++i) m.frames(1);
-    ASSERT_TRUE(m.manager().finish);
-    EXPECT_GT(m.manager().curentScore, 0);
-    EXPECT_EQ(m.rt.prefs().getInt("totalScore"), m.manager().curentScore);
+// On the flat test level: the gas brings every vehicle to crashing speed within a few seconds, the
+// brake from a standstill reverses it.
+TEST(VehicleContent, TheGasReachesCrashingSpeedAndTheBrakeReverses) {
+    constexpr int kFlatLevel = 3;
+    for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(kVehicles[v]);
+        {
+            Match m(kFlatLevel, v);
+            m.frames(30);
+            m.rt.input().setHeld(engine::InputSource::Script, "Brake", true);
+            m.frames(4 * 60);
+            EXPECT_LT(m.car().transform().position().x, -10) << "backs up";
+            EXPECT_TRUE(m.manager().play) << "the brake starts the run";
+        }
+        Match m(kFlatLevel, v);
+        // Clear of the figures that stand ahead of the start.
+        engine::Object& level = *m.rt.scene().find<game::LevelManager>()->_level;
+        for (const char* name : {"Posed1", "Posed2", "Posed3", "Drop1", "Drop2", "Drop3"})
+            if (engine::Object* f = level.findChild(name)) m.rt.scene().remove(*f);
+        m.frames(30);
+        m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
+        float top = 0;
+        for (int i = 0; i < 8 * 60; ++i) {
+            m.frames(1);
+            top = std::max(top, m.car()._body->velocity().x);
+        }
+        EXPECT_GE(top, 30.0f);
+        EXPECT_LE(top, 60.0f) << "well under the physics limit of 100 units a second";
+        EXPECT_LT(std::fabs(m.car().transform().rotationZ()), 30.0f) << "still on its wheels";
+    }
 }

@@ -91,8 +91,9 @@ bool carController::supported() {
     if (_touching.any()) return true;
     for (size_t i = 0; i < 2 && i < _chassis.size(); ++i)
         if (_chassis[i] && _chassis[i]->touchingAnything()) return true;
+    // A part that came loose in a crash lies apart from the vehicle: it no longer holds it up.
     for (auto& part : _parts)
-        if (part && part->touchingAnything()) return true;
+        if (part && !part->_detach && part->touchingAnything()) return true;
     return false;
 }
 
