@@ -25,7 +25,13 @@ usage: ragride [options]
   --dump TYPE,...       print, when the run ends, a JSON array of every component of these types
                         (all types when the list is "all"): object path, type and fields
   --dump-at N           also print the dump at frame N
+  --autodrive           in the match, drive as a new player would: gas held, Turn when stuck
+  --playtest            drive every menu level with every vehicle (or the --level and --vehicle
+                        given) as a new player would: gas held, Turn when stuck; print the table
   --help                show this text
+
+Keys in the window: Right/D gas, Left/A brake (then reverse), Space nitro and fire, T turn the
+vehicle over, Esc pause and resume, F3 frame statistics; the left mouse button is a touch.
 )";
 }
 
@@ -56,6 +62,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
             o.headless = true;
         else if (a == "--demo")
             o.demo = true;
+        else if (a == "--autodrive")
+            o.autodrive = true;
+        else if (a == "--playtest")
+            o.playtest = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--scene")

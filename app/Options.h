@@ -9,6 +9,8 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool help = false;
+    bool autodrive = false; // the sensible driver holds the gas and turns the vehicle when stuck
+    bool playtest = false; // drive every menu level with every vehicle and print the table
     std::string scene; // index or file; empty = scene 0
     int level = -1;    // stored as "curLevel" before the first scene
     int vehicle = -1;  // stored as "curPlayer"

@@ -14,6 +14,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/Window.h"
 #include "game/host/DesktopHost.h"
+#include "game/playtest/SensibleDriver.h"
 #include "game/ui/RunReport.h"
 
 namespace app {
@@ -83,7 +84,9 @@ int run(const Options& o) {
         engine::RenderService::of(rt).screenshotAt(uint64_t(o.screenshotFrame), o.screenshot);
     // A dump owns standard output; otherwise each finished run is reported there.
     game::RunReport report(std::cout);
+    game::SensibleDriver driver;
     auto afterFrame = [&](long f) {
+        if (o.autodrive && rt.sceneIndex() == 2) driver.afterFrame(rt);
         if (!o.dumpRequested) report.afterFrame(rt.scene());
         if (o.dumpRequested && o.dumpAt == f) printDump(rt, o);
     };
@@ -105,6 +108,22 @@ int run(const Options& o) {
         }
     }
     if (o.dumpRequested) printDump(rt, o);
+    return 0;
+}
+
+int playtest(const Options& o) {
+    game::Lineup lineup = game::shippedLineup();
+    if (o.level >= 0) lineup.levels = {o.level};
+    std::vector<int> vehicles;
+    for (int v = 0; v < lineup.vehicles; ++v) vehicles.push_back(v);
+    if (o.vehicle >= 0) vehicles = {o.vehicle};
+    std::vector<game::RunStats> runs;
+    for (int level : lineup.levels)
+        for (int vehicle : vehicles) {
+            std::fprintf(stderr, "playtest: level %d, vehicle %d\n", level, vehicle);
+            runs.push_back(game::playtest(level, vehicle));
+        }
+    std::cout << game::playtestTable(runs);
     return 0;
 }
 

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     game::registerGameTypes();
+    if (options.playtest) return app::playtest(options);
     if (options.demo) options.headless = options.headless || !app::displayAvailable();
     if (!options.headless && !app::displayAvailable()) {
         std::fprintf(stderr, "ragride: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"

@@ -1,0 +1,138 @@
+#include "game/playtest/SensibleDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/physics2d/Physics2D.h"
+#include "engine/ui/Button.h"
+#include "game/GameTypes.h"
+#include "game/core/IGameManager.h"
+#include "game/core/TransportManager.h"
+#include "game/ragdoll/Body.h"
+#include "game/vehicles/carController.h"
+
+namespace game {
+
+namespace {
+constexpr int kMenuScene = 1;
+constexpr int kMatchScene = 2;
+constexpr float kFrameTime = 1.0f / 60.0f;
+} // namespace
+
+void SensibleDriver::afterFrame(engine::Runtime& rt) {
+    engine::Input& input = rt.input();
+    input.setHeld(engine::InputSource::Screen, "Turn", false);
+    const bool reversing = reverseFor_ > 0;
+    if (reversing) reverseFor_ -= rt.time().deltaTime;
+    input.setHeld(engine::InputSource::Screen, "Jump", !reversing);
+    input.setHeld(engine::InputSource::Screen, "Brake", reversing);
+    engine::Scene& scene = rt.scene();
+    countFlashes(scene);
+
+    if (auto* manager = scene.find<IGameManager>()) {
+        if (!stats.finished) {
+            stats.frames = long(rt.frameIndex()) + 1;
+            stats.score = manager->curentScore;
+        }
+        stats.finished = stats.finished || manager->finish;
+        stats.impactPoints = manager->scoreUdary;
+        stats.fracturePoints = manager->scorePerelomy;
+        stats.severed = manager->scoreBodyParts;
+        stats.flight = manager->flyTime;
+    }
+    // The loader's vehicle on show: "Turn" replaces it with a fresh copy.
+    if (!car_) {
+        auto* loader = scene.find<TransportManager>();
+        if (loader && loader->curCar) car_ = loader->curCar->getInChildren<carController>();
+        best_ = -1e9f;
+        stuckFor_ = 0;
+    }
+    if (!car_) return;
+    if (car_->_body) {
+        const engine::Vec2 v = car_->_body->velocity();
+        stats.topSpeed = std::max(stats.topSpeed, std::sqrt(v.x * v.x + v.y * v.y));
+    }
+    const float x = car_->transform().position2().x;
+    stats.reached = std::max(stats.reached, x);
+    if (car_->isFly || reversing) return;
+    if (x > best_ + kHeadway) {
+        best_ = x;
+        stuckFor_ = 0;
+    } else if ((stuckFor_ += rt.time().deltaTime) > kStuckSeconds) {
+        const bool again = std::fabs(x - lastStuckX_) < kSamePlace;
+        lastStuckX_ = x;
+        stuckFor_ = 0;
+        best_ = x;
+        // Turn first; stuck there again, back up once; then turn again.
+        backedUp_ = again && !backedUp_;
+        if (backedUp_) {
+            reverseFor_ = kReverseSeconds;
+            ++stats.reversals;
+            return;
+        }
+        input.setHeld(engine::InputSource::Screen, "Turn", true);
+        ++stats.turns;
+        car_ = {};
+    }
+}
+
+void SensibleDriver::countFlashes(engine::Scene& scene) {
+    for (Body* segment : scene.findAll<Body>()) {
+        bool& was = attack_[segment->handle()];
+        if (segment->attack && !was) ++stats.flashes;
+        was = segment->attack;
+    }
+}
+
+RunStats playtest(int level, int vehicle, float seconds) {
+    registerGameTypes();
+    engine::Runtime rt;
+    rt.prefs().setInt("curLevel", level);
+    rt.prefs().setInt("curPlayer", vehicle);
+    SensibleDriver driver;
+    driver.stats.level = level;
+    driver.stats.vehicle = vehicle;
+    if (!rt.loadSceneNow(kMatchScene)) return driver.stats;
+    const long frames = long(seconds / kFrameTime);
+    for (long f = 0; f < frames && !driver.stats.finished; ++f) {
+        rt.frame(kFrameTime);
+        driver.afterFrame(rt);
+    }
+    return driver.stats;
+}
+
+Lineup shippedLineup() {
+    registerGameTypes();
+    Lineup lineup;
+    engine::Runtime rt;
+    if (rt.loadSceneNow(kMenuScene))
+        for (engine::Button* card : rt.scene().findAll<engine::Button>(true))
+            for (const engine::UiBinding& call : card->onClick)
+                if (call.method == "NewGame" && std::holds_alternative<int>(call.arg)) {
+                    const int level = std::get<int>(call.arg);
+                    if (std::find(lineup.levels.begin(), lineup.levels.end(), level) == lineup.levels.end())
+                        lineup.levels.push_back(level);
+                }
+    std::sort(lineup.levels.begin(), lineup.levels.end());
+    if (rt.loadSceneNow(kMatchScene))
+        if (auto* loader = rt.scene().find<TransportManager>()) lineup.vehicles = int(loader->transport.size());
+    return lineup;
+}
+
+std::string playtestTable(const std::vector<RunStats>& runs) {
+    std::string out = "| level | vehicle | finishes | frames | top speed | flashes | impact pts | fracture pts | "
+                      "severed | flight s | score | turns | reached x |\n"
+                      "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    char line[256];
+    for (const RunStats& r : runs) {
+        std::snprintf(line, sizeof line, "| %d | %d | %s | %ld | %.1f | %d | %d | %d | %d | %.1f | %d | %d | %.0f |\n",
+                      r.level, r.vehicle, r.finished ? "yes" : "no", r.frames, r.topSpeed, r.flashes,
+                      r.impactPoints, r.fracturePoints, r.severed, r.flight, r.score, r.turns, r.reached);
+        out += line;
+    }
+    return out;
+}
+
+} // namespace game

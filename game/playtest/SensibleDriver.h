@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+class carController;
+
+// What one run of the match gave: the numbers a level designer tunes against.
+struct RunStats {
+    int level = 0;
+    int vehicle = 0;
+    bool finished = false;
+    long frames = 0;       // frames until the finish (or the cut-off)
+    float topSpeed = 0;    // units per second, the vehicle body's
+    int flashes = 0;       // scoring impacts on figure segments (flashes started)
+    int impactPoints = 0;  // scoreUdary
+    int fracturePoints = 0;
+    int severed = 0;
+    float flight = 0;      // seconds counted as flight
+    int score = 0;         // the run's score as banked (or as it stood at the cut-off)
+    int turns = 0;         // times the driver used "Turn"
+    int reversals = 0;     // times it backed up for a run-up
+    float reached = 0;     // the farthest x the vehicle got to
+};
+
+// Plays the match the way a sensible new player does: the gas held from the start, "Turn" tapped
+// when the vehicle has made no headway for two seconds while on the ground; stuck again at the same
+// place, it backs up for a run-up before the gas. Drives the screen buttons, so it meets the game
+// exactly as a player's thumbs would.
+class SensibleDriver {
+  public:
+    static constexpr float kStuckSeconds = 2.0f;
+    static constexpr float kHeadway = 0.5f; // units of progress that count as moving on
+    static constexpr float kSamePlace = 12.0f;  // stuck again within this distance: back up
+    static constexpr float kReverseSeconds = 1.5f;
+
+    // Call after every frame of the match scene.
+    void afterFrame(engine::Runtime& rt);
+    RunStats stats;
+
+  private:
+    void countFlashes(engine::Scene& scene);
+    engine::Ref<carController> car_;
+    float best_ = -1e9f;
+    float stuckFor_ = 0;
+    float lastStuckX_ = -1e9f;
+    float reverseFor_ = 0;
+    bool backedUp_ = false;
+    std::unordered_map<engine::Handle, bool, engine::HandleHash> attack_;
+};
+
+// Plays level × vehicle in the match scene for at most `seconds` of game time, headless.
+RunStats playtest(int level, int vehicle, float seconds = 60.0f);
+
+// The level indices the main menu's cards start, and the number of vehicles of the match scene.
+struct Lineup {
+    std::vector<int> levels;
+    int vehicles = 0;
+};
+Lineup shippedLineup();
+
+// The table of every level × vehicle of the match scene, as Markdown.
+std::string playtestTable(const std::vector<RunStats>& runs);
+
+} // namespace game
