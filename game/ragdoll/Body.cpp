@@ -9,6 +9,7 @@
 #include "game/core/IGameManager.h"
 #include "game/ragdoll/Enemy.h"
 #include "game/ragdoll/TimedEffect.h"
+#include "game/ui/ScoreMarks.h"
 
 namespace game {
 
@@ -126,6 +127,7 @@ void Body::react(const engine::Contact2D& contact) {
         _joint->setEnabled(false);
         if (bloodOn() && !bleed(transform().position2())) return;
         if (_iManager) _iManager->scoreBodyParts += 1;
+        ScoreMarks::show(scene(), transform().position2(), kSeveredPoints, ScoreMarks::Kind::Severed);
         scene().remove(*_joint);
         _joint = nullptr; // a removed joint lingers until the end of the frame; never sever twice
         scene().remove(object(), kSeveredLifetime);
@@ -147,11 +149,16 @@ engine::Routine Body::RedAlert(float velocity) {
 
     const int squares = curLevel * curLevel + curTransport * curTransport;
     const float _mnojitel = 1 + float(squares) * 0.25f;
-    if (_iManager) _iManager->scoreUdary += int(std::trunc(_mnojitel * (velocity / 5000)));
+    const int impactPoints = int(std::trunc(_mnojitel * (velocity / 5000)));
+    if (_iManager) _iManager->scoreUdary += impactPoints;
+    ScoreMarks::show(scene(), transform().position2(), impactPoints, ScoreMarks::Kind::Impact);
 
     if (velocity > 20 * _forceBounce) {
         const int b = curLevel == 7 ? curTransport + 200 : curLevel * curLevel + curTransport;
-        if (_iManager) _iManager->scorePerelomy += int(std::trunc(velocity / 5000 * float(b + 1)));
+        const int fracturePoints = int(std::trunc(velocity / 5000 * float(b + 1)));
+        if (_iManager) _iManager->scorePerelomy += fracturePoints;
+        ScoreMarks::show(scene(), transform().position2() + engine::Vec2(0, 1.5f), fracturePoints,
+                         ScoreMarks::Kind::Fracture);
         HideBones(true);
         if (_enemy && _enemy->live) {
             if (_iManager) _iManager->PlaySlowMo();

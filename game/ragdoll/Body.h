@@ -43,6 +43,8 @@ class Body : public engine::Component {
     static constexpr float kFireLifetime = 5;
     static constexpr float kSeveredLifetime = 5;
     static constexpr float kFallenPush = 500;
+    // What a severed part adds to the run's score (the score counts severed parts four times).
+    static constexpr int kSeveredPoints = 4;
 
     static void fields(engine::FieldList<Body>& f);
 

@@ -1,6 +1,8 @@
 #include "engine/core/Registry.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/ScoreMarks.h"
+#include "game/ui/SlowMoCue.h"
 
 namespace game {
 
@@ -9,6 +11,8 @@ void registerUiTypes() {
     auto& r = engine::Registry::global();
     r.add<MainMenu>("MainMenu");
     r.add<GameMenu>("GameMenu");
+    r.add<ScoreMarks>("ScoreMarks");
+    r.add<SlowMoCue>("SlowMoCue");
 }
 
 } // namespace game
