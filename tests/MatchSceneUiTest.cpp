@@ -6,6 +6,9 @@
 #include "game/core/GameController.h"
 #include "game/core/IGameManager.h"
 #include "game/core/TransportManager.h"
+#include "engine/render/CameraEffects.h"
+#include "engine/ui/Image.h"
+#include "game/ui/ScoreMarks.h"
 
 using gametest::GameTest;
 
@@ -119,6 +122,74 @@ TEST_F(MatchScreen, RunShowsTheTurnButtonHidesTheChoicesAndTheResultShowsTallies
     EXPECT_EQ(text("Result/Dialog/RunScore/Value"), "1 321");
     EXPECT_EQ(text("Result/Dialog/Total/Value"), "1 321");
     EXPECT_EQ(text("HUD/TotalCard/Value"), "1321");
+}
+
+// Escape is the pause button while the match runs and the resume button while it is paused; one
+// press toggles once.
+TEST_F(MatchScreen, EscapePausesAndResumes) {
+    auto press = [&] {
+        rt.input().setKey("Escape", true);
+        frames(1);
+        rt.input().setKey("Escape", false);
+        frames(1);
+    };
+    press();
+    EXPECT_TRUE(manager->_pause);
+    EXPECT_TRUE(ui("PauseMenu").activeSelf());
+    EXPECT_FLOAT_EQ(rt.time().timeScale, 0.0f);
+    press();
+    EXPECT_FALSE(manager->_pause);
+    EXPECT_FALSE(ui("PauseMenu").activeSelf());
+    frames(1);
+    EXPECT_FLOAT_EQ(rt.time().timeScale, 1.0f);
+}
+
+TEST_F(MatchScreen, ThePreRunPanelShowsTheChosenVehicleAndPose) {
+    click("PreRun/Truck");
+    click("PreRun/PoseNext");
+    frames(1);
+    EXPECT_EQ(text("PreRun/PoseLabel"), "Roof  2/3");
+    EXPECT_FLOAT_EQ(ui("PreRun/Truck").get<engine::Image>()->color.a, 1.0f);
+    EXPECT_LT(ui("PreRun/Buggy").get<engine::Image>()->color.a, 1.0f);
+    EXPECT_LT(ui("PreRun/Bike").get<engine::Image>()->color.a, 1.0f);
+}
+
+// "+N" where the run scores, in real time; nothing for no points; the flight's points once the
+// vehicle has landed. Slow motion closes the picture in and names the speed.
+TEST_F(MatchScreen, ScoringShowsMarksAndSlowMotionIsMarked) {
+    auto* marks = rt.scene().find<game::ScoreMarks>();
+    ASSERT_NE(marks, nullptr);
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (engine::Object* o : ui("Marks").children())
+            if (o->activeSelf()) out.push_back(o->findChild("Label")->get<engine::Text>()->text);
+        return out;
+    };
+    marks->mark({0, 0}, 0, game::ScoreMarks::Kind::Impact);
+    marks->mark({0, 0}, 4, game::ScoreMarks::Kind::Severed);
+    frames(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"+4"});
+    frames(int(marks->lifetime * 60) + 2);
+    EXPECT_TRUE(shown().empty());
+
+    manager->play = true;
+    manager->flyTime = 2.0f;
+    frames(5);
+    EXPECT_TRUE(shown().empty()) << "still flying";
+    frames(30);
+    EXPECT_EQ(shown(), std::vector<std::string>{"+60"});
+
+    manager->PlaySlowMo();
+    frames(30);
+    auto* vignette = rt.scene().findWithTag("MainCamera")[0]->get<engine::Vignette>();
+    ASSERT_NE(vignette, nullptr);
+    EXPECT_GT(vignette->intensity, 0.2f);
+    EXPECT_TRUE(ui("HUD/SlowMo").activeSelf());
+    EXPECT_EQ(text("HUD/SlowMo"), "\xC3\x97" "0.3");
+    frames(200);
+    EXPECT_FALSE(manager->slowMo);
+    EXPECT_FLOAT_EQ(vignette->intensity, 0.0f);
+    EXPECT_FALSE(ui("HUD/SlowMo").activeSelf());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/core/Registry.h"
 #include "game/ui/GameMenu.h"
+#include "game/ui/KeyShortcut.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/RideChoice.h"
 #include "game/ui/ScoreMarks.h"
 #include "game/ui/SlowMoCue.h"
 
@@ -12,6 +14,8 @@ void registerUiTypes() {
     r.add<MainMenu>("MainMenu");
     r.add<GameMenu>("GameMenu");
     r.add<ScoreMarks>("ScoreMarks");
+    r.add<KeyShortcut>("KeyShortcut");
+    r.add<RideChoice>("RideChoice");
     r.add<SlowMoCue>("SlowMoCue");
 }
 
