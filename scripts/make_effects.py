@@ -12,7 +12,7 @@ and commit the script with the JSON it writes.
 
 import os
 
-from make_figures import HEADER, ROOT, to_json
+from make_figures import HEADER, ROOT, SCALE, to_json
 
 EFFECTS = os.path.join(ROOT, "content", "templates", "effects")
 # Effects never collide with anything (content/physics.json: "Effect").
@@ -20,8 +20,17 @@ EFFECT_LAYER = 7
 ORDER = 20  # above the figures
 
 
+# Sizes, speeds and gravity below are at the figures' sketch size; the world is SCALE times that.
+SCALED = ("startSpeed", "startSize", "endSize")
+
+
 def emitter(**fields):
     base = {"type": "ParticleEmitter", "sortingOrder": ORDER, "worldSpace": True}
+    for k in SCALED:
+        if k in fields:
+            fields[k] = round(fields[k] * SCALE, 4)
+    if "gravity" in fields:
+        fields["gravity"] = [round(g * SCALE, 4) for g in fields["gravity"]]
     base.update(fields)
     return base
 
@@ -80,8 +89,8 @@ def bullet():
         "name": "bullet",
         "components": [
             {"type": "RigidBody2D", "mass": 3, "gravityScale": 0, "continuous": True, "freezeRotation": True},
-            {"type": "CapsuleCollider2D", "size": [0.36, 0.14], "horizontal": True},
-            {"type": "SpriteRenderer", "sprite": "shell", "shape": "capsule", "size": [0.36, 0.14],
+            {"type": "CapsuleCollider2D", "size": [0.36 * SCALE, 0.14 * SCALE], "horizontal": True},
+            {"type": "SpriteRenderer", "sprite": "shell", "shape": "capsule", "size": [0.36 * SCALE, 0.14 * SCALE],
              "color": "#3a3a2a", "sortingOrder": ORDER - 1},
         ],
     })
