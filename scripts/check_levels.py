@@ -3,8 +3,10 @@
 
     python3 scripts/check_levels.py [content/templates/levels/level1.json ...]
 
-With no arguments every content/templates/levels/level*.json is checked. Each problem is printed as
-`file: object/path: field: what is wrong`; the exit status is 1 when there was any.
+With no arguments every content/templates/levels/level*.json is checked, and the vehicle and figure
+templates for values that cannot work. Each problem is printed as `file: object/path: field: what is
+wrong`; the exit status is 1 when there was any. The game itself names the same values when it loads
+them and goes on with a working one; this finds them before anyone plays.
 
 A level passes when it has:
 - a terrain (Terrain2D) with at least two meshes below it, the second made by a TerrainShape whose
@@ -14,7 +16,10 @@ A level passes when it has:
   finish no climb steeper than a vehicle takes from a standstill (so no pit it cannot drive out of);
 - a finish trigger (tag "Finish") ahead of the start with ground below it;
 - a nitro zone (tag "Nitro", a trigger with a Nitro of positive speed);
-- figures placed from templates that exist.
+- figures placed from templates that exist;
+- in every template: wheel motors with a positive drive and brake torque, a gas ramp with a positive
+  step that settles, like the brake speed, within what a physics step can turn a wheel; cameras of
+  positive height and smoothing; figure segments with a positive mass.
 """
 
 import glob
@@ -28,6 +33,10 @@ TEMPLATES = os.path.join(ROOT, "content", "templates")
 START_HALF_WIDTH = 7.5  # ground under x in [-7.5, 7.5] must be flat
 START_Y_RANGE = (-3.0, -2.4)  # where the ground under the start may lie (the vehicle starts at y = 0)
 MAX_CLIMB = 0.45  # steepest uphill (rise over run) a vehicle climbs from a standstill
+MAX_WHEEL_SPEED = 4000.0  # deg/s: a physics step turns a body at most a quarter turn (4500 deg/s at 0.02 s)
+# carController's own defaults, for fields a template leaves out.
+CAR_DEFAULTS = {"speedF": 152.0, "speedB": -610.0, "torqueF": 240.0, "torqueB": 400.0, "stepSpeed": 6.0,
+                "TractionFront": True, "TractionBack": True}
 
 
 def load_json(path):
@@ -208,6 +217,87 @@ def check_trigger(report, root, loops, tag, needs):
     return x
 
 
+def settled_gas_speed(car):
+    """The wheel-motor speed that holding the gas from rest settles at, as the controller ramps it."""
+    step, ceiling = float(car["stepSpeed"]), float(car["speedF"])
+    if step <= 0:
+        return 0.0
+    cur, front, back = 0.0, 0.0, 0.0
+    for _ in range(100000):
+        moved = False
+        if car["TractionFront"] and cur < ceiling:
+            cur += step
+            front -= cur
+            moved = True
+        if car["TractionBack"] and cur < ceiling:
+            cur += step
+            back -= cur
+            moved = True
+        if not moved:
+            break
+    return max(abs(front), abs(back))
+
+
+def number(report, path, field, value):
+    try:
+        return float(value)
+    except (TypeError, ValueError):
+        report.fail(path, field, "expected a number, got %r" % (value,))
+        return None
+
+
+def check_components(report, root):
+    """Values that load but cannot work, in any template."""
+    for path, obj in walk(root):
+        car = component(obj, "carController")
+        if car:
+            values = dict(CAR_DEFAULTS, **{k: v for k, v in car.items() if k in CAR_DEFAULTS})
+            ok = True
+            for field, why in (("torqueF", "the wheel motors need a positive torque to drive"),
+                               ("torqueB", "the wheel motors need a positive torque to brake"),
+                               ("stepSpeed", "the gas ramp needs a positive step")):
+                v = number(report, path, "carController." + field, values[field])
+                if v is not None and v <= 0:
+                    report.fail(path, "carController." + field, "%s, got %g" % (why, v))
+                ok = ok and v is not None and v > 0
+            if ok and number(report, path, "carController.speedF", values["speedF"]) is not None:
+                settled = settled_gas_speed(values)
+                if settled > MAX_WHEEL_SPEED:
+                    report.fail(path, "carController.speedF", "the gas ramp settles the wheels at %g deg/s, beyond "
+                                "the %g a physics step can turn them" % (settled, MAX_WHEEL_SPEED))
+            b = number(report, path, "carController.speedB", values["speedB"])
+            if b is not None and abs(b) > MAX_WHEEL_SPEED:
+                report.fail(path, "carController.speedB", "the brake speed %g deg/s is beyond the %g a physics "
+                            "step can turn a wheel" % (b, MAX_WHEEL_SPEED))
+        cam = component(obj, "Camera")
+        if cam and "orthographicSize" in cam:
+            v = number(report, path, "Camera.orthographicSize", cam["orthographicSize"])
+            if v is not None and v <= 0:
+                report.fail(path, "Camera.orthographicSize", "a camera needs a positive half-height, got %g" % v)
+        follow = component(obj, "Camera2DFollow")
+        if follow and "damping" in follow:
+            v = number(report, path, "Camera2DFollow.damping", follow["damping"])
+            if v is not None and v <= 0:
+                report.fail(path, "Camera2DFollow.damping", "the smoothing time must be positive, got %g" % v)
+        body = component(obj, "RigidBody2D")
+        if component(obj, "Body") and body and "mass" in body:
+            v = number(report, path, "RigidBody2D.mass", body["mass"])
+            if v is not None and v <= 0:
+                report.fail(path, "RigidBody2D.mass", "a figure segment needs a positive mass, got %g" % v)
+
+
+def check_template(path):
+    """A vehicle, figure or effect template: only the values that cannot work."""
+    report = Report(path)
+    try:
+        root = load_json(path)
+    except (OSError, ValueError) as e:
+        report.fail("", "file", "cannot read: %s" % e)
+        return report
+    check_components(report, root)
+    return report
+
+
 def check_level(path):
     report = Report(path)
     try:
@@ -242,18 +332,25 @@ def check_level(path):
             figures += 1
     if figures == 0:
         report.fail("", "children", "no figures to hit")
+    check_components(report, root)
     return report
 
 
+def is_level(path):
+    return os.path.basename(os.path.dirname(os.path.abspath(path))) == "levels"
+
+
 def main(argv):
-    paths = argv[1:] or sorted(glob.glob(os.path.join(TEMPLATES, "levels", "level*.json")))
+    paths = argv[1:] or (sorted(glob.glob(os.path.join(TEMPLATES, "levels", "level*.json"))) +
+                         sorted(glob.glob(os.path.join(TEMPLATES, "vehicles", "*.json"))) +
+                         sorted(glob.glob(os.path.join(TEMPLATES, "figures", "*.json"))))
     problems = []
     for path in paths:
-        problems += check_level(path).problems
+        problems += (check_level(path) if is_level(path) else check_template(path)).problems
     for p in problems:
         print(p)
     if not problems:
-        print("%d level(s) fine" % len(paths))
+        print("%d template(s) fine" % len(paths))
     return 1 if problems else 0
 
 

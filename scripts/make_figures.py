@@ -471,7 +471,7 @@ def main():
     # comes first, so that the capsule is made on it.
     run_root = [{"type": "RigidBody2D", "mass": 1, "freezeRotation": True},
                 {"type": "CapsuleCollider2D", "size": vec(0.5, y1 - y0), "offset": vec(0, (y1 - y0) / 2), "friction": 0},
-                {"type": "Enemy_run"}]
+                {"type": "Enemy_run", "speed": fmt(1.15 * SCALE)}]
     runner = figure_tree("stick_run", BUILDS["stick2"], POSES["run"], enemy={"anim": True}, facing=-1,
                          capsule=False, extra_components=run_animators(-1), root_components=run_root)
     write("stick_run", runner, "Runs toward -x at Enemy_run.speed until knocked; limbs swing by their animators.")

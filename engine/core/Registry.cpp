@@ -1,6 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +14,15 @@ std::string LoadContext::where() const {
     if (!objectPath.empty()) w += ": " + objectPath;
     if (!field.empty()) w += ": " + field;
     return w;
+}
+
+std::optional<ContentFix> requireAbove(const std::string& field, float& value, float floor, float fallback,
+                                       const std::string& why) {
+    if (value > floor) return std::nullopt;
+    std::ostringstream s;
+    s << why << ", got " << value << "; using " << fallback;
+    value = fallback;
+    return ContentFix{field, s.str()};
 }
 
 void LoadContext::fail(const std::string& message) const { throw LoadError(where() + ": " + message); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -218,6 +219,18 @@ struct FieldBase {
 
 using MethodFn = std::function<void(Component&, const Arg&)>;
 
+// What a content check found: the field that cannot work ("Type.field") and why. The check has
+// already put a working value in its place.
+struct ContentFix {
+    std::string field;
+    std::string problem;
+};
+using CheckFn = std::function<std::optional<ContentFix>(Component&)>;
+
+// The usual rule: `value` must lie above `floor`; otherwise it becomes `fallback` and the fix says so.
+std::optional<ContentFix> requireAbove(const std::string& field, float& value, float floor, float fallback,
+                                       const std::string& why);
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -225,6 +238,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<std::unique_ptr<FieldBase>> fields;
     std::unordered_map<std::string, MethodFn> methods;
+    // Run by the scene loader on each component it read, once the object's components are all there.
+    std::vector<CheckFn> checks;
 
     const FieldBase* field(const std::string& n) const;
     const MethodFn* method(const std::string& n) const;
@@ -313,6 +328,13 @@ template <class T> class FieldList {
     template <class B> FieldList& base() {
         FieldList<B> sub(info_);
         B::fields(sub);
+        return *this;
+    }
+
+    // A rule on content that loads but cannot work (a zero torque, a negative size): the loader logs
+    // the file, the object path and what `fix` returns, and goes on with the value `fix` put in place.
+    FieldList& check(std::function<std::optional<ContentFix>(T&)> fix) {
+        info_.checks.push_back([fix = std::move(fix)](Component& c) { return fix(static_cast<T&>(c)); });
         return *this;
     }
 

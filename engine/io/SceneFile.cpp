@@ -87,6 +87,17 @@ void loadComponent(Object& o, const Json& j, LoadContext& c, size_t index) {
     c.field.clear();
 }
 
+// Content that loads but cannot work gets one log line and a working value; the load goes on.
+void checkComponents(Object& o, size_t first, const LoadContext& c) {
+    for (size_t i = first; i < o.components().size(); ++i) {
+        Component& comp = *o.components()[i];
+        const TypeInfo* type = Registry::global().find(std::type_index(typeid(comp)));
+        if (!type) continue;
+        for (const CheckFn& check : type->checks)
+            if (auto fix = check(comp)) logError(c.file, ": ", c.objectPath, ": ", fix->field, ": ", fix->problem);
+    }
+}
+
 Object& buildObject(Scene& scene, const Json& j, Object* parent, LoadContext& c,
                     const std::string& parentPath) {
     if (!j.is_object()) c.fail("expected an object, got " + jsonKind(j));
@@ -129,8 +140,10 @@ Object& buildObject(Scene& scene, const Json& j, Object* parent, LoadContext& c,
     if (j.contains("components")) {
         c.field = "components";
         if (!j["components"].is_array()) c.fail("expected a list of components");
+        const size_t first = o->components().size();
         size_t i = 0;
         for (auto& comp : j["components"]) loadComponent(*o, comp, c, i++);
+        checkComponents(*o, first, c);
     }
     if (j.contains("children")) {
         c.field = "children";

@@ -9,6 +9,9 @@ void Camera::fields(FieldList<Camera>& f) {
     f.add("orthographicSize", &Camera::orthographicSize)
         .add("backgroundColor", &Camera::backgroundColor)
         .add("horizonColor", &Camera::horizonColor);
+    f.check([](Camera& c) {
+        return requireAbove("Camera.orthographicSize", c.orthographicSize, 0, 5, "a camera needs a positive half-height");
+    });
 }
 
 Camera* Camera::main(const Scene& scene) {

@@ -1,6 +1,7 @@
 #include "game/ragdoll/Body.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,6 +33,15 @@ void Body::fields(engine::FieldList<Body>& f) {
         .add("curLevel", &Body::curLevel)
         .add("curTransport", &Body::curTransport);
     f.method("HideBones", &Body::HideBones);
+    // Every impact threshold is a force, mass times speed: a segment without mass never scores.
+    f.check([](Body& b) -> std::optional<engine::ContentFix> {
+        auto* rb = b.object().get<engine::RigidBody2D>();
+        if (!rb) return std::nullopt;
+        float mass = rb->mass();
+        auto fix = engine::requireAbove("RigidBody2D.mass", mass, 0, kFallbackMass, "a figure segment needs a positive mass");
+        if (fix) rb->setMass(mass);
+        return fix;
+    });
 }
 
 void Body::HideBones(bool off) {

@@ -45,6 +45,8 @@ class Body : public engine::Component {
     static constexpr float kFallenPush = 500;
     // What a severed part adds to the run's score (the score counts severed parts four times).
     static constexpr int kSeveredPoints = 4;
+    // A segment's mass when its template gives none that works (a regular figure's upper arm).
+    static constexpr float kFallbackMass = 0.5f;
 
     static void fields(engine::FieldList<Body>& f);
 

@@ -19,6 +19,9 @@ void Camera2DFollow::fields(engine::FieldList<Camera2DFollow>& f) {
         .add("m_LookAheadPos", &Camera2DFollow::m_LookAheadPos)
         .add("isMainMenu", &Camera2DFollow::isMainMenu)
         .add("_camZoom", &Camera2DFollow::_camZoom);
+    f.check([](Camera2DFollow& c) {
+        return engine::requireAbove("Camera2DFollow.damping", c.damping, 0, 1, "the smoothing time must be positive");
+    });
 }
 
 engine::Vec3 smoothDamp(engine::Vec3 current, engine::Vec3 goal, engine::Vec3& velocity, float smoothTime,
@@ -52,6 +55,12 @@ void Camera2DFollow::onStart() {
     }
     engine::Prefs& prefs = runtime().prefs();
     _camZoom = prefs.hasKey("sliderCam") ? zoomForSetting(prefs.getFloat("sliderCam")) : kDefaultZoom;
+    // A stored setting of 34 or more would turn the view inside out.
+    if (!(_camZoom > 0)) {
+        engine::logError("stored \"sliderCam\" ", prefs.getFloat("sliderCam"), " gives the camera a half-height of ",
+                         _camZoom, "; using ", kDefaultZoom);
+        _camZoom = kDefaultZoom;
+    }
     setCameraHalfHeight(_camZoom);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <sstream>
 
 #include "engine/audio/SoundSource.h"
 #include "engine/physics2d/Physics2D.h"
@@ -42,6 +44,58 @@ void carController::fields(engine::FieldList<carController>& f) {
         .add("_pitch", &carController::_pitch)
         .add("tmpTimer", &carController::tmpTimer);
     f.method("Finish", &carController::Finish);
+    f.check([](carController& c) {
+        return engine::requireAbove("carController.torqueF", c.torqueF, 0, kFallbackTorqueF,
+                                    "the wheel motors need a positive torque to drive");
+    });
+    f.check([](carController& c) {
+        return engine::requireAbove("carController.torqueB", c.torqueB, 0, kFallbackTorqueB,
+                                    "the wheel motors need a positive torque to brake");
+    });
+    f.check([](carController& c) {
+        return engine::requireAbove("carController.stepSpeed", c.stepSpeed, 0, kFallbackStepSpeed,
+                                    "the gas ramp needs a positive step");
+    });
+    f.check([](carController& c) -> std::optional<engine::ContentFix> {
+        const float settled = c.settledGasSpeed();
+        if (settled <= kMaxWheelSpeed) return std::nullopt;
+        const float asked = c.speedF;
+        while (c.speedF > 0 && c.settledGasSpeed() > kMaxWheelSpeed) c.speedF -= c.stepSpeed;
+        std::ostringstream s;
+        s << "the gas ramp settles the wheels at " << settled << " deg/s, beyond the " << kMaxWheelSpeed
+          << " deg/s a physics step can turn them; ceiling " << asked << " lowered to " << c.speedF;
+        return engine::ContentFix{"carController.speedF", s.str()};
+    });
+    f.check([](carController& c) -> std::optional<engine::ContentFix> {
+        if (std::fabs(c.speedB) <= kMaxWheelSpeed) return std::nullopt;
+        std::ostringstream s;
+        const float asked = c.speedB;
+        c.speedB = std::copysign(kMaxWheelSpeed, c.speedB);
+        s << "the brake speed " << asked << " deg/s is beyond the " << kMaxWheelSpeed
+          << " deg/s a physics step can turn a wheel; using " << c.speedB;
+        return engine::ContentFix{"carController.speedB", s.str()};
+    });
+}
+
+float carController::settledGasSpeed() const {
+    // The gas ramp from rest with this step and ceiling, as drive() runs it (see gasRamp).
+    float cur = 0, front = 0, back = 0;
+    if (stepSpeed <= 0) return 0;
+    for (int frame = 0; frame < 100000; ++frame) {
+        bool moved = false;
+        if (TractionFront && cur < speedF) {
+            cur += stepSpeed;
+            front -= cur;
+            moved = true;
+        }
+        if (TractionBack && cur < speedF) {
+            cur += stepSpeed;
+            back -= cur;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return std::max(std::fabs(front), std::fabs(back));
 }
 
 void carController::onStart() {

@@ -27,11 +27,13 @@ class carController : public engine::Component {
     // carry over from frame to frame and from press to press.
     engine::JointMotor2D motorFront{0, 0};
     engine::JointMotor2D motorBack{0, 0};
-    float speedF = 1500; // ceiling of the gas ramp
-    float speedB = 600;  // brake motor speed, backwards
-    float torqueF = 60;
-    float torqueB = 80;
-    float stepSpeed = 20; // added to curSpeed per frame and driven wheel
+    float speedF = 152;  // ceiling of the gas ramp
+    // The brake sets the motors to -speedB; since a negative motor speed drives forward, a negative
+    // speedB backs the vehicle up.
+    float speedB = -610;
+    float torqueF = 240;
+    float torqueB = 400;
+    float stepSpeed = 6; // added to curSpeed per frame and driven wheel
     float curSpeed = 0;
     bool TractionFront = true;
     bool TractionBack = true;
@@ -59,6 +61,13 @@ class carController : public engine::Component {
     static constexpr float kNitroPush = 1000;
     static constexpr float kNitroStep = 500;
     static constexpr float kNitroCeilingBoost = 1000;
+    // The physics turns a body at most a quarter turn per 0.02 s step (4500 deg/s); wheel motors stay
+    // below that with a margin.
+    static constexpr float kMaxWheelSpeed = 4000;
+    // What content that cannot drive gets instead (the buggy's values).
+    static constexpr float kFallbackTorqueF = 240;
+    static constexpr float kFallbackTorqueB = 400;
+    static constexpr float kFallbackStepSpeed = 6;
 
     static void fields(engine::FieldList<carController>& f);
 
@@ -72,6 +81,8 @@ class carController : public engine::Component {
 
     // Ends the run and banks its points; nothing once the run has ended.
     void Finish();
+    // The wheel-motor speed (deg/s, as a magnitude) that holding the gas from rest settles at.
+    float settledGasSpeed() const;
 
   private:
     bool sensorOnGround(size_t i) const;
