@@ -185,7 +185,8 @@ def finish(level):
 @dataclass
 class Crates:
     """A stack of loose wooden crates standing on the ground at x: what a rider thrown at speed
-    smashes into. They are not terrain, so the vehicle that knocks them breaks up and rolls on through."""
+    smashes into. They are not terrain, so the vehicle that knocks them breaks up and rolls on through;
+    knocked hard, a crate splinters a moment later and leaves the road clear."""
 
     x: float
     cols: int = 2
@@ -204,6 +205,7 @@ def crate(name, x, y, size):
         "components": [
             {"type": "RigidBody2D", "mass": CRATE_MASS},
             {"type": "BoxCollider2D", "size": vec(size, size), "friction": 0.6},
+            {"type": "Crate"},
             sprite("box", (size, size), CRATE_EDGE, ORDER_SIGN + 2, cornerRadius=0.04),
         ],
         "children": [
@@ -305,52 +307,56 @@ LEVELS = [
     Level(
         name="level1", title="Meadow", sky="#8cc8f0", surface="#5fae3e", earth="#7a5232",
         islands=[
-            [(-20, 6), (-18, START_Y), (34, START_Y), (42, 0.8), (43.5, 1.3), (43.51, -2.5), (78, -2.5),
-             (96, -4.0), (118, -4.0), (126, -2.6), (127.5, -2.2), (127.51, -6.5), (175, -6.5), (200, -8),
+            [(-20, 6), (-18, START_Y), (38, START_Y), (46, 0.8), (47.5, 1.3), (47.51, -2.5), (88, -2.5),
+             (100, -4.0), (118, -4.0), (126, -2.6), (127.5, -2.2), (127.51, -6.5), (175, -6.5), (200, -8),
              (232, -8), (234, 8)],
         ],
-        # The easy level: figures one by one (no pyramid to pile up under the wheels), crates behind
-        # the first row, two kickers and two bars.
-        figures=[Thing("figures/stick1", 62), Thing("figures/stick2", 65), Thing("figures/stick3", 68),
-                 Thing("figures/stick5", 152), Thing("figures/stick4", 158), Thing("figures/stick2", 178)],
-        crates=[Crates(71, 2, 3), Crates(168, 2, 2)],
-        bars=[Bar(56), Bar(186)],
-        nitro=(100, 116, 14),
+        # The easy level: figures one by one (no pyramid to pile up under the wheels), each group
+        # with crates right behind it where the vehicle arrives at full speed, two kickers and bars.
+        figures=[Thing("figures/stick1", 28), Thing("figures/stick2", 31), Thing("figures/stick3", 72),
+                 Thing("figures/stick5", 75), Thing("figures/stick4", 152), Thing("figures/stick2", 156)],
+        crates=[Crates(33.5, 2, 3), Crates(78, 2, 3), Crates(159, 2, 2)],
+        bars=[Bar(64), Bar(186)],
+        nitro=(104, 116, 14),
         finish_x=222,
         decor=clouds([0, 30, 62, 95, 130, 160, 200], 9),
     ),
     Level(
         name="level2", title="Quarry", sky="#a9c4d8", surface="#8a9a4a", earth="#6b5a4a",
         islands=[
-            [(-20, 6), (-18, START_Y), (20, START_Y), (44, -4.5), (50, -4.5), (56, -3.4), (57.5, -2.9),
-             (57.51, -7.5), (96, -7.5), (124, -5.0), (138, -5.0), (146, -3.6), (147.5, -3.2), (147.51, -9.5),
-             (190, -9.5), (214, -11.0), (236, -11.0), (238, 5)],
+            [(-20, 6), (-18, START_Y), (44, START_Y), (60, -4.5), (66, -4.5), (72, -3.4), (73.5, -2.9),
+             (73.51, -7.5), (112, -7.5), (138, -5.0), (150, -5.0), (158, -3.6), (159.5, -3.2), (159.51, -9.5),
+             (200, -9.5), (220, -11.0), (246, -11.0), (248, 5)],
         ],
-        # A fast downhill into a kicker and a long drop, a lying and a sitting figure, a pyramid before
-        # crates at the bottom of the quarry, and a last wall of crates before the finish.
-        figures=[Thing("figures/stick_noStatic", 74), Thing("figures/stick1", 80), Thing("figures/stick_fallen", 84),
-                 Thing("figures/pyramid", 165), Thing("figures/stick2", 218)],
-        crates=[Crates(88, 2, 3), Crates(170, 2, 3)],
-        bars=[Bar(40), Bar(116), Bar(200)],
-        nitro=(124, 138, 18),
-        finish_x=228,
-        decor=clouds([5, 40, 80, 120, 160, 200], 11),
+        # A sitting and a standing figure before crates at the end of the run-up, a downhill into a
+        # kicker and a long drop onto a lying figure, a pyramid before crates at the bottom of the
+        # quarry, and a bar over the last run to the finish.
+        figures=[Thing("figures/stick_noStatic", 33), Thing("figures/stick3", 36),
+                 Thing("figures/stick_fallen", 92), Thing("figures/stick1", 98),
+                 Thing("figures/pyramid", 178)],
+        crates=[Crates(38.5, 2, 3), Crates(101, 2, 3), Crates(183, 2, 3)],
+        bars=[Bar(130), Bar(212)],
+        nitro=(138, 150, 18),
+        finish_x=238,
+        decor=clouds([5, 40, 80, 120, 160, 200, 240], 11),
     ),
     Level(
         name="level3", title="Canyon", sky="#f0b27a", surface="#c98a4b", earth="#8a4f2a",
         islands=[
-            [(-20, 6), (-18, START_Y), (30, START_Y), (38, 0.6), (39.5, 1.0), (39.51, -3.5), (62, -3.5),
-             (70, -2.4), (71.5, -2.0), (71.51, -7.0), (104, -7.0), (122, -5.5), (136, -5.5), (144, -4.0),
-             (145.5, -3.6), (145.51, -10.0), (196, -10.0), (210, -12.0), (238, -12.0), (240, 4)],
+            [(-20, 6), (-18, START_Y), (42, START_Y), (50, 0.6), (51.5, 1.0), (51.51, -3.5), (76, -3.5),
+             (84, -2.4), (85.5, -2.0), (85.51, -7.0), (118, -7.0), (136, -5.5), (150, -5.5), (158, -4.0),
+             (159.5, -3.6), (159.51, -10.0), (210, -10.0), (224, -12.0), (252, -12.0), (254, 4)],
         ],
-        # Three kickers one after another, figures on every landing, a pyramid under the last drop.
-        figures=[Thing("figures/stick3", 52), Thing("figures/stick4", 56), Thing("figures/stick1", 88),
-                 Thing("figures/stick2", 92), Thing("figures/pyramid", 168), Thing("figures/stick5", 220)],
-        crates=[Crates(59, 1, 3), Crates(96, 2, 3), Crates(173, 2, 3)],
-        bars=[Bar(26), Bar(116), Bar(190)],
-        nitro=(122, 136, 20),
-        finish_x=230,
-        decor=clouds([0, 45, 90, 135, 175, 215], 12),
+        # Three kickers one after another with figures and crates before the first and on every
+        # landing, a pyramid under the last drop.
+        figures=[Thing("figures/stick1", 32), Thing("figures/stick5", 35),
+                 Thing("figures/stick4", 66), Thing("figures/stick3", 69), Thing("figures/stick1", 102),
+                 Thing("figures/stick2", 106), Thing("figures/pyramid", 182)],
+        crates=[Crates(37.5, 2, 3), Crates(72, 1, 3), Crates(110, 2, 3), Crates(187, 2, 3)],
+        bars=[Bar(124), Bar(204)],
+        nitro=(136, 150, 20),
+        finish_x=244,
+        decor=clouds([0, 45, 90, 135, 175, 215, 250], 12),
     ),
 ]
 

@@ -127,7 +127,7 @@ class Design:
     trim: list = field(default_factory=list)  # extra drawing on the body: (shape, size, offset, colour)
     axle_mass: float = 1.0
     # Damps tumbling in the air, so a jump taken at speed usually lands on the wheels.
-    angular_drag: float = 2.0
+    angular_drag: float = 6.0
     tyre_color: str = "#1c1c1c"
     hub_color: str = "#b8bcc2"
 
@@ -338,9 +338,9 @@ DESIGNS = [
         ],
         body_mass=15.0,
         wheel_radius=0.4, front_wheel=(1.0, -0.5), back_wheel=(-0.95, -0.5), wheel_mass=1.2,
-        sag=0.1, axle_mass=0.5, angular_drag=5.0,
+        sag=0.1, axle_mass=0.5, angular_drag=12.0,
         drive={"TractionFront": False, "TractionBack": True, "speedF": 170, "stepSpeed": 6, "speedB": -690,
-               "torqueF": 145, "torqueB": 300, "isNitro": True},
+               "torqueF": 170, "torqueB": 300, "isNitro": True},
         parts=[
             Part("Exhaust", (-0.5, -0.05), (0.55, 0.1), 0.5, "#8b8f96", shape="capsule"),
             Part("Headlight", (0.72, 0.45), (0.12, 0.16), 0.3, "#ffe066", order=ORDER_BODY + 1),

@@ -23,9 +23,10 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 
 void SensibleDriver::afterFrame(engine::Runtime& rt) {
     engine::Input& input = rt.input();
+    const float dt = rt.time().deltaTime;
     input.setHeld(engine::InputSource::Screen, "Turn", false);
     const bool reversing = reverseFor_ > 0;
-    if (reversing) reverseFor_ -= rt.time().deltaTime;
+    if (reversing) reverseFor_ -= dt;
     input.setHeld(engine::InputSource::Screen, "Jump", !reversing);
     input.setHeld(engine::InputSource::Screen, "Brake", reversing);
     engine::Scene& scene = rt.scene();
@@ -47,7 +48,7 @@ void SensibleDriver::afterFrame(engine::Runtime& rt) {
         auto* loader = scene.find<TransportManager>();
         if (loader && loader->curCar) car_ = loader->curCar->getInChildren<carController>();
         best_ = -1e9f;
-        stuckFor_ = 0;
+        stuckFor_ = tiltedFor_ = 0;
     }
     if (!car_) return;
     if (car_->_body) {
@@ -57,25 +58,31 @@ void SensibleDriver::afterFrame(engine::Runtime& rt) {
     const float x = car_->transform().position2().x;
     stats.reached = std::max(stats.reached, x);
     if (car_->isFly || reversing) return;
+
+    const auto turn = [&] {
+        input.setHeld(engine::InputSource::Screen, "Turn", true);
+            ++stats.turns;
+        car_ = {};
+        backedUpAt_ = -1e9f;
+    };
+    // On its back or standing on its end: no player waits for that to right itself.
+    const float angle = std::remainder(car_->transform().rotationZ(), 360.0f);
+    tiltedFor_ = std::fabs(angle) > kTiltedDegrees ? tiltedFor_ + dt : 0;
+    if (tiltedFor_ > kTiltedSeconds) return turn();
+
     if (x > best_ + kHeadway) {
         best_ = x;
         stuckFor_ = 0;
-    } else if ((stuckFor_ += rt.time().deltaTime) > kStuckSeconds) {
-        const bool again = std::fabs(x - lastStuckX_) < kSamePlace;
-        lastStuckX_ = x;
-        stuckFor_ = 0;
-        best_ = x;
-        // Turn first; stuck there again, back up once; then turn again.
-        backedUp_ = again && !backedUp_;
-        if (backedUp_) {
-            reverseFor_ = kReverseSeconds;
-            ++stats.reversals;
-            return;
-        }
-        input.setHeld(engine::InputSource::Screen, "Turn", true);
-        ++stats.turns;
-        car_ = {};
+        return;
     }
+    if ((stuckFor_ += dt) <= kStuckSeconds) return;
+    stuckFor_ = 0;
+    best_ = x;
+    // Upright but held up (debris, a heap of figures): back up for a run-up first, turn if that fails.
+    if (std::fabs(x - backedUpAt_) < kSamePlace) return turn();
+    backedUpAt_ = x;
+    reverseFor_ = kReverseSeconds;
+    ++stats.reversals;
 }
 
 void SensibleDriver::countFlashes(engine::Scene& scene) {

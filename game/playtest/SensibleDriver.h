@@ -27,16 +27,18 @@ struct RunStats {
     float reached = 0;     // the farthest x the vehicle got to
 };
 
-// Plays the match the way a sensible new player does: the gas held from the start, "Turn" tapped
-// when the vehicle has made no headway for two seconds while on the ground; stuck again at the same
-// place, it backs up for a run-up before the gas. Drives the screen buttons, so it meets the game
-// exactly as a player's thumbs would.
+// Plays the match the way a sensible new player does: the gas held from the start; "Turn" tapped
+// when the vehicle lies on its back or stands on its end; held up upright for two seconds, it backs up
+// for a run-up, and turns if it is held up there again. Drives the screen buttons, so it meets the
+// game exactly as a player's thumbs would.
 class SensibleDriver {
   public:
     static constexpr float kStuckSeconds = 2.0f;
     static constexpr float kHeadway = 0.5f; // units of progress that count as moving on
     static constexpr float kSamePlace = 12.0f;  // stuck again within this distance: back up
     static constexpr float kReverseSeconds = 1.5f;
+    static constexpr float kTiltedDegrees = 75.0f; // beyond this the vehicle is not on its wheels
+    static constexpr float kTiltedSeconds = 1.0f;
 
     // Call after every frame of the match scene.
     void afterFrame(engine::Runtime& rt);
@@ -47,9 +49,9 @@ class SensibleDriver {
     engine::Ref<carController> car_;
     float best_ = -1e9f;
     float stuckFor_ = 0;
-    float lastStuckX_ = -1e9f;
+    float tiltedFor_ = 0;
+    float backedUpAt_ = -1e9f;
     float reverseFor_ = 0;
-    bool backedUp_ = false;
     std::unordered_map<engine::Handle, bool, engine::HandleHash> attack_;
 };
 
