@@ -316,7 +316,7 @@ DESIGNS = [
         wheel_radius=0.55, front_wheel=(1.35, -0.4), back_wheel=(-1.3, -0.4), wheel_mass=4.0,
         sag=0.15, axle_mass=1.5,
         drive={"TractionFront": True, "TractionBack": True, "speedF": 150, "stepSpeed": 4, "speedB": -500,
-               "torqueF": 450, "torqueB": 300},
+               "torqueF": 450, "torqueB": 500},
         parts=[
             Part("Window", (1.3, 0.85), (0.5, 0.45), 0.6, "#a9d3f0", corner=0.06, order=ORDER_BODY + 1),
             Part("Bumper", (2.0, -0.05), (0.14, 0.3), 1.5, "#2f3236"),
@@ -328,7 +328,7 @@ DESIGNS = [
     ),
     Design(
         name="bike",
-        note="Rear-drive two-wheeler with nitro: light and fast, flips easily and flies far.",
+        note="Rear-drive two-wheeler with nitro: the fastest, slow to speed up, steadied in the air so it lands on its wheels.",
         body_paths=[
             ([(-0.8, -0.15), (0.55, -0.15), (0.75, 0.15), (-0.6, 0.2)], "#2f9e5b"),
             # Tank, saddle and handlebar are the body too: a bike on its back rests on them.
@@ -340,7 +340,7 @@ DESIGNS = [
         wheel_radius=0.4, front_wheel=(1.0, -0.5), back_wheel=(-0.95, -0.5), wheel_mass=1.2,
         sag=0.1, axle_mass=0.5, angular_drag=12.0,
         drive={"TractionFront": False, "TractionBack": True, "speedF": 170, "stepSpeed": 6, "speedB": -690,
-               "torqueF": 170, "torqueB": 300, "isNitro": True},
+               "torqueF": 170, "torqueB": 400, "isNitro": True},
         parts=[
             Part("Exhaust", (-0.5, -0.05), (0.55, 0.1), 0.5, "#8b8f96", shape="capsule"),
             Part("Headlight", (0.72, 0.45), (0.12, 0.16), 0.3, "#ffe066", order=ORDER_BODY + 1),
