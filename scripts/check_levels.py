@@ -36,7 +36,7 @@ MAX_CLIMB = 0.45  # steepest uphill (rise over run) a vehicle climbs from a stan
 MAX_WHEEL_SPEED = 4000.0  # deg/s: a physics step turns a body at most a quarter turn (4500 deg/s at 0.02 s)
 # carController's own defaults, for fields a template leaves out.
 CAR_DEFAULTS = {"speedF": 152.0, "speedB": -610.0, "torqueF": 240.0, "torqueB": 400.0, "stepSpeed": 6.0,
-                "TractionFront": True, "TractionBack": True}
+                "TractionFront": True, "TractionBack": True, "isNitro": False}
 
 
 def load_json(path):
@@ -217,12 +217,8 @@ def check_trigger(report, root, loops, tag, needs):
     return x
 
 
-def settled_gas_speed(car):
-    """The wheel-motor speed that holding the gas from rest settles at, as the controller ramps it."""
-    step, ceiling = float(car["stepSpeed"]), float(car["speedF"])
-    if step <= 0:
-        return 0.0
-    cur, front, back = 0.0, 0.0, 0.0
+def settle(car, state, step, ceiling):
+    cur, front, back = state
     for _ in range(100000):
         moved = False
         if car["TractionFront"] and cur < ceiling:
@@ -235,7 +231,19 @@ def settled_gas_speed(car):
             moved = True
         if not moved:
             break
-    return max(abs(front), abs(back))
+    return cur, front, back
+
+
+def settled_gas_speed(car):
+    """The wheel-motor speed that holding the gas from rest settles at, as the controller ramps it,
+    and on a nitro vehicle holding "Boom" after it (a step of 500 up to 1000 above the ceiling)."""
+    step, ceiling = float(car["stepSpeed"]), float(car["speedF"])
+    if step <= 0:
+        return 0.0
+    state = settle(car, (0.0, 0.0, 0.0), step, ceiling)
+    if car.get("isNitro"):
+        state = settle(car, state, 500.0, ceiling + 1000.0)
+    return max(abs(state[1]), abs(state[2]))
 
 
 def number(report, path, field, value):
@@ -252,6 +260,7 @@ def check_components(report, root):
         car = component(obj, "carController")
         if car:
             values = dict(CAR_DEFAULTS, **{k: v for k, v in car.items() if k in CAR_DEFAULTS})
+            values["TractionFront"], values["TractionBack"] = bool(values["TractionFront"]), bool(values["TractionBack"])
             ok = True
             for field, why in (("torqueF", "the wheel motors need a positive torque to drive"),
                                ("torqueB", "the wheel motors need a positive torque to brake"),
@@ -263,8 +272,9 @@ def check_components(report, root):
             if ok and number(report, path, "carController.speedF", values["speedF"]) is not None:
                 settled = settled_gas_speed(values)
                 if settled > MAX_WHEEL_SPEED:
-                    report.fail(path, "carController.speedF", "the gas ramp settles the wheels at %g deg/s, beyond "
-                                "the %g a physics step can turn them" % (settled, MAX_WHEEL_SPEED))
+                    report.fail(path, "carController.speedF", "the gas%s ramp settles the wheels at %g deg/s, "
+                                "beyond the %g a physics step can turn them"
+                                % (" and then the nitro" if values["isNitro"] else "", settled, MAX_WHEEL_SPEED))
             b = number(report, path, "carController.speedB", values["speedB"])
             if b is not None and abs(b) > MAX_WHEEL_SPEED:
                 report.fail(path, "carController.speedB", "the brake speed %g deg/s is beyond the %g a physics "

@@ -337,10 +337,10 @@ DESIGNS = [
             ([(0.5, 0.15), (0.6, 0.15), (0.8, 0.8), (0.7, 0.8)], "#3a3d42"),
         ],
         body_mass=15.0,
-        wheel_radius=0.4, front_wheel=(1.0, -0.5), back_wheel=(-0.95, -0.5), wheel_mass=1.2,
+        wheel_radius=0.45, front_wheel=(1.0, -0.5), back_wheel=(-0.95, -0.5), wheel_mass=1.2,
         sag=0.1, axle_mass=0.5, angular_drag=12.0,
-        drive={"TractionFront": False, "TractionBack": True, "speedF": 170, "stepSpeed": 6, "speedB": -690,
-               "torqueF": 170, "torqueB": 400, "isNitro": True},
+        drive={"TractionFront": False, "TractionBack": True, "speedF": 142, "stepSpeed": 5, "speedB": -610,
+               "torqueF": 190, "torqueB": 400, "isNitro": True},
         parts=[
             Part("Exhaust", (-0.5, -0.05), (0.55, 0.1), 0.5, "#8b8f96", shape="capsule"),
             Part("Headlight", (0.72, 0.45), (0.12, 0.16), 0.3, "#ffe066", order=ORDER_BODY + 1),

@@ -1,4 +1,5 @@
-// Level crates: a hard knock splinters a crate a moment later; resting and gentle pushes do not.
+// Level crates: a vehicle's touch or a hard knock splinters a crate a moment later; resting and
+// gentle pushes by anything else do not.
 #include "GameTestSupport.h"
 #include "engine/physics2d/Physics2D.h"
 #include "game/hazards/Crate.h"
@@ -38,6 +39,18 @@ TEST_F(Crates, AHardKnockSplintersTheCrateAMomentLater) {
     frames(30);
     ASSERT_TRUE(crateThere());
     EXPECT_TRUE(find("Crate").get<game::Crate>()->_broken) << "knocked";
+    frames(int(1.5f * 60) + 5);
+    EXPECT_FALSE(crateThere());
+}
+
+TEST_F(Crates, AVehicleBreaksACrateEvenWhenItOnlyPushesIt) {
+    frames(30);
+    load(R"({"name": "Car", "tag": "Vechicle", "position": [-4, 1], "components": [
+        {"type": "RigidBody2D", "mass": 30, "velocity": [2, 0]}, {"type": "BoxCollider2D", "size": [4, 2]}]})",
+         "car.json");
+    frames(60);
+    ASSERT_TRUE(crateThere());
+    EXPECT_TRUE(find("Crate").get<game::Crate>()->_broken);
     frames(int(1.5f * 60) + 5);
     EXPECT_FALSE(crateThere());
 }

@@ -169,6 +169,11 @@ TEST_F(MatchScreen, ScoringShowsMarksAndSlowMotionIsMarked) {
     marks->mark({0, 0}, 4, game::ScoreMarks::Kind::Severed);
     frames(1);
     EXPECT_EQ(shown(), std::vector<std::string>{"+4"});
+    // Another part of the same crash joins the mark; one far away gets its own.
+    marks->mark({1, 0}, 4, game::ScoreMarks::Kind::Severed);
+    marks->mark({40, 0}, 4, game::ScoreMarks::Kind::Severed);
+    frames(1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"+8", "+4"}));
     frames(int(marks->lifetime * 60) + 2);
     EXPECT_TRUE(shown().empty());
 

@@ -21,8 +21,10 @@ void Crate::fields(engine::FieldList<Crate>& f) {
 
 void Crate::onContactBegin(const engine::Contact2D& contact) {
     if (_broken) return;
+    // A vehicle breaks it whatever its speed, so that no crate ends up pushed along in front of one.
+    const bool byVehicle = contact.otherObject && contact.other().compareTag(kVehicleTag);
     const float closing = std::fabs(glm::dot(contact.normal, contact.relativeVelocity));
-    if (closing <= breakSpeed) return;
+    if (!byVehicle && closing <= breakSpeed) return;
     _broken = true;
     startRoutine(Splinter());
 }

@@ -26,8 +26,12 @@ void SensibleDriver::afterFrame(engine::Runtime& rt) {
     const float dt = rt.time().deltaTime;
     input.setHeld(engine::InputSource::Screen, "Turn", false);
     const bool reversing = reverseFor_ > 0;
+    // A thumb moving from the brake to the gas lifts off for a frame: with both buttons released the
+    // gas ramp starts again (held straight after the brake, it would leave the motors reversing).
+    const bool lifting = wasReversing_ && !reversing;
+    wasReversing_ = reversing;
     if (reversing) reverseFor_ -= dt;
-    input.setHeld(engine::InputSource::Screen, "Jump", !reversing);
+    input.setHeld(engine::InputSource::Screen, "Jump", !reversing && !lifting);
     input.setHeld(engine::InputSource::Screen, "Brake", reversing);
     engine::Scene& scene = rt.scene();
     countFlashes(scene);

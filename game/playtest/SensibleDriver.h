@@ -52,6 +52,7 @@ class SensibleDriver {
     float tiltedFor_ = 0;
     float backedUpAt_ = -1e9f;
     float reverseFor_ = 0;
+    bool wasReversing_ = false;
     std::unordered_map<engine::Handle, bool, engine::HandleHash> attack_;
 };
 

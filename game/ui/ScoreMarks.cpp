@@ -17,6 +17,9 @@ namespace game {
 namespace {
 // A flight's points are marked once they stop growing for this long (the vehicle has landed).
 constexpr float kLandedSeconds = 0.3f;
+// Points of one kind this soon after a mark and this close to it (world units) join it.
+constexpr float kMergeSeconds = 0.4f;
+constexpr float kMergeDistance = 6.0f;
 } // namespace
 
 void ScoreMarks::fields(engine::FieldList<ScoreMarks>& f) {
@@ -50,26 +53,40 @@ void ScoreMarks::onCreate() {
             text.wrap = false;
         }
         o.setActive(false);
-        _marks.push_back(Mark{&o, {0, 0}, 0, impactColor});
+        _marks.push_back(Mark{&o, {0, 0}, 0, Kind::Impact, 0, impactColor});
     }
 }
 
 void ScoreMarks::mark(engine::Vec2 world, int points, Kind kind) {
     if (points <= 0 || _marks.empty()) return;
+    // A crash scores in bunches at one spot: one mark counts them up instead of a pile of marks.
+    for (Mark& m : _marks)
+        if (m.object && m.object->activeSelf() && m.kind == kind && m.age < kMergeSeconds &&
+            glm::length(m.world - world) < kMergeDistance) {
+            m.points += points;
+            setText(m);
+            return;
+        }
     Mark& m = _marks[_next];
     _next = (_next + 1) % _marks.size();
     if (!m.object) return;
     m.world = world;
     m.age = 0;
+    m.kind = kind;
+    m.points = points;
     switch (kind) {
     case Kind::Impact: m.color = impactColor; break;
     case Kind::Fracture: m.color = fractureColor; break;
     case Kind::Severed: m.color = severedColor; break;
     case Kind::Flight: m.color = flightColor; break;
     }
-    for (engine::Text* text : m.object->getAllInChildren<engine::Text>(true)) text->setText("+" + std::to_string(points));
+    setText(m);
     m.object->setActive(true);
     place(m);
+}
+
+void ScoreMarks::setText(Mark& m) {
+    for (engine::Text* text : m.object->getAllInChildren<engine::Text>(true)) text->setText("+" + std::to_string(m.points));
 }
 
 void ScoreMarks::show(engine::Scene& scene, engine::Vec2 world, int points, Kind kind) {

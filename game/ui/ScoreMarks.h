@@ -44,9 +44,12 @@ class ScoreMarks : public engine::Component {
         engine::Ref<engine::Object> object;
         engine::Vec2 world{0, 0};
         float age = 0;
+        Kind kind = Kind::Impact;
+        int points = 0;
         engine::Color color;
     };
     void place(Mark& m);
+    void setText(Mark& m);
     void watchFlight();
 
     std::vector<Mark> _marks;

@@ -62,7 +62,8 @@ void carController::fields(engine::FieldList<carController>& f) {
         const float asked = c.speedF;
         while (c.speedF > 0 && c.settledGasSpeed() > kMaxWheelSpeed) c.speedF -= c.stepSpeed;
         std::ostringstream s;
-        s << "the gas ramp settles the wheels at " << settled << " deg/s, beyond the " << kMaxWheelSpeed
+        s << "the gas" << (c.isNitro ? " and then the nitro" : "") << " ramp settles the wheels at " << settled
+          << " deg/s, beyond the " << kMaxWheelSpeed
           << " deg/s a physics step can turn them; ceiling " << asked << " lowered to " << c.speedF;
         return engine::ContentFix{"carController.speedF", s.str()};
     });
@@ -77,25 +78,40 @@ void carController::fields(engine::FieldList<carController>& f) {
     });
 }
 
-float carController::settledGasSpeed() const {
-    // The gas ramp from rest with this step and ceiling, as drive() runs it (see gasRamp).
+namespace {
+
+// The gas ramp as drive() runs it, held until it stops changing.
+struct Ramp {
     float cur = 0, front = 0, back = 0;
-    if (stepSpeed <= 0) return 0;
-    for (int frame = 0; frame < 100000; ++frame) {
-        bool moved = false;
-        if (TractionFront && cur < speedF) {
-            cur += stepSpeed;
-            front -= cur;
-            moved = true;
+    void settle(float step, float ceiling, bool tractionFront, bool tractionBack) {
+        if (step <= 0) return;
+        for (int frame = 0; frame < 100000; ++frame) {
+            bool moved = false;
+            if (tractionFront && cur < ceiling) {
+                cur += step;
+                front -= cur;
+                moved = true;
+            }
+            if (tractionBack && cur < ceiling) {
+                cur += step;
+                back -= cur;
+                moved = true;
+            }
+            if (!moved) return;
         }
-        if (TractionBack && cur < speedF) {
-            cur += stepSpeed;
-            back -= cur;
-            moved = true;
-        }
-        if (!moved) break;
     }
-    return std::max(std::fabs(front), std::fabs(back));
+    float speed() const { return std::max(std::fabs(front), std::fabs(back)); }
+};
+
+} // namespace
+
+float carController::settledGasSpeed() const {
+    Ramp r;
+    r.settle(stepSpeed, speedF, TractionFront, TractionBack);
+    if (!isNitro) return r.speed();
+    // The nitro ramp takes over from where the gas left the motors.
+    r.settle(kNitroStep, speedF + kNitroCeilingBoost, TractionFront, TractionBack);
+    return r.speed();
 }
 
 void carController::onStart() {

@@ -81,7 +81,8 @@ class carController : public engine::Component {
 
     // Ends the run and banks its points; nothing once the run has ended.
     void Finish();
-    // The wheel-motor speed (deg/s, as a magnitude) that holding the gas from rest settles at.
+    // The wheel-motor speed (deg/s, as a magnitude) that holding the gas from rest settles at and, on a
+    // nitro vehicle, holding "Boom" after it.
     float settledGasSpeed() const;
 
   private:

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Writes the screenshots of docs/ from headless runs of the built game (the sensible driver plays).
+#   ./scripts/screenshots.sh [build/ragride]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game="${1:-./build/ragride}"
+save="$(mktemp -d)"
+trap 'rm -rf "$save"' EXIT
+shot() { # file frame args...
+    local file="$1" frame="$2"
+    shift 2
+    rm -rf "$save"/*
+    "$game" --headless --save-dir "$save" --frames "$((frame + 1))" --screenshot "docs/$file" --at-frame "$frame" "$@" \
+        >/dev/null 2>&1
+    echo "docs/$file"
+}
+shot menu.png 20 --scene 1
+shot crash-marks.png 400 --scene 2 --level 1 --vehicle 1 --autodrive
+shot crash-slow-motion.png 598 --scene 2 --level 0 --vehicle 1 --autodrive
+shot result-panel.png 1660 --scene 2 --level 1 --vehicle 1 --autodrive
