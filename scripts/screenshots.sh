@@ -16,5 +16,5 @@ shot() { # file frame args...
 }
 shot menu.png 20 --scene 1
 shot crash-marks.png 400 --scene 2 --level 1 --vehicle 1 --autodrive
-shot crash-slow-motion.png 598 --scene 2 --level 0 --vehicle 1 --autodrive
+shot crash-slow-motion.png 330 --scene 2 --level 0 --vehicle 1 --autodrive
 shot result-panel.png 1660 --scene 2 --level 1 --vehicle 1 --autodrive
