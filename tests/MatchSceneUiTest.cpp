@@ -8,6 +8,7 @@
 #include "game/core/TransportManager.h"
 #include "engine/render/CameraEffects.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/ScoreMarks.h"
 
 using gametest::GameTest;
@@ -195,6 +196,19 @@ TEST_F(MatchScreen, ScoringShowsMarksAndSlowMotionIsMarked) {
     EXPECT_FALSE(manager->slowMo);
     EXPECT_FLOAT_EQ(vignette->intensity, 0.0f);
     EXPECT_FALSE(ui("HUD/SlowMo").activeSelf());
+}
+
+// The run's score swells a moment whenever it changes, and only then.
+TEST_F(MatchScreen, TheLiveScoreTicksVisibly) {
+    auto* rect = ui("HUD/ScoreCard/Value").get<engine::UiRect>();
+    ASSERT_NE(rect, nullptr);
+    frames(30);
+    EXPECT_FLOAT_EQ(rect->pressScale(), 1.0f);
+    manager->scoreUdary = 7;
+    frames(2);
+    EXPECT_GT(rect->pressScale(), 1.05f);
+    frames(30);
+    EXPECT_FLOAT_EQ(rect->pressScale(), 1.0f);
 }
 
 } // namespace

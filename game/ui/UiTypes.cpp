@@ -4,6 +4,7 @@
 #include "game/ui/MainMenu.h"
 #include "game/ui/RideChoice.h"
 #include "game/ui/ScoreMarks.h"
+#include "game/ui/ScorePulse.h"
 #include "game/ui/SlowMoCue.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerUiTypes() {
     r.add<MainMenu>("MainMenu");
     r.add<GameMenu>("GameMenu");
     r.add<ScoreMarks>("ScoreMarks");
+    r.add<ScorePulse>("ScorePulse");
     r.add<KeyShortcut>("KeyShortcut");
     r.add<RideChoice>("RideChoice");
     r.add<SlowMoCue>("SlowMoCue");
