@@ -25,9 +25,11 @@ usage: ragride [options]
   --dump TYPE,...       print, when the run ends, a JSON array of every component of these types
                         (all types when the list is "all"): object path, type and fields
   --dump-at N           also print the dump at frame N
-  --autodrive           in the match, drive as a new player would: gas held, Turn when stuck
+  --autodrive           in the match, drive as a new player would: the gas held, Turn when the
+                        vehicle lies on its back, backing up when it is held up
   --playtest            drive every menu level with every vehicle (or the --level and --vehicle
-                        given) as a new player would: gas held, Turn when stuck; print the table
+                        given) that way, headless and without touching the save, and print a
+                        Markdown table of what each run scored
   --help                show this text
 
 Keys in the window: Right/D gas, Left/A brake (then reverse), Space nitro and fire, T turn the
