@@ -3,10 +3,19 @@
 
 namespace game {
 
-// Registers this subsystem's component types with engine::Registry::global().
+void registerExplosivesTypes();
+void registerTankTypes();
+void registerLevelObjectsTypes();
+void registerRopeTypes();
+
+// Registers this subsystem's component types with engine::Registry::global(), one family per file.
 void registerHazardsTypes() {
     auto& r = engine::Registry::global();
     r.add<Crate>("Crate");
+    registerExplosivesTypes();
+    registerTankTypes();
+    registerLevelObjectsTypes();
+    registerRopeTypes();
 }
 
 } // namespace game
