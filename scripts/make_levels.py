@@ -84,11 +84,12 @@ def island(top, bottom=BOTTOM):
 
 @dataclass
 class Thing:
-    """A template placed standing on the ground at x."""
+    """A template placed standing on the ground at x (raised by dy)."""
 
     template: str
     x: float
     rotation: float = 0
+    dy: float = 0
 
 
 @dataclass
@@ -105,6 +106,7 @@ class Level:
     decor: list = field(default_factory=list)  # (shape, size, position, colour)
     crates: list = field(default_factory=list)  # Crates stacks
     bars: list = field(default_factory=list)  # Bar gantries
+    hazards: list = field(default_factory=list)  # Things from content/templates/hazards
 
 
 def pit_floor(level):
@@ -263,15 +265,23 @@ def bar_gantries(level):
     return {"name": "Bars", "children": out}
 
 
-def figures(level):
+def placed(things, level, group):
     out = []
-    for i, f in enumerate(level.figures):
+    for i, f in enumerate(things):
         obj = {"template": f.template, "name": "%s_%d" % (f.template.split("/")[-1], i),
-               "position": vec(f.x, ground_at(level, f.x))}
+               "position": vec(f.x, ground_at(level, f.x) + f.dy)}
         if f.rotation:
             obj["rotation"] = f.rotation
         out.append(obj)
-    return {"name": "Figures", "children": out}
+    return {"name": group, "children": out}
+
+
+def figures(level):
+    return placed(level.figures, level, "Figures")
+
+
+def hazards(level):
+    return placed(level.hazards, level, "Hazards")
 
 
 def decor(level):
@@ -291,7 +301,8 @@ def backdrop(level):
 
 def level_tree(level):
     return {"name": level.name, "children": [backdrop(level), terrain(level), figures(level), nitro_zone(level),
-                                             finish(level), decor(level), crate_stacks(level), bar_gantries(level)]}
+                                             finish(level), decor(level), crate_stacks(level), bar_gantries(level),
+                                             hazards(level)]}
 
 
 def clouds(xs, y):
