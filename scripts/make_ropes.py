@@ -119,6 +119,8 @@ def rope_segment():
 
 BRIDGE_PLANKS = 14
 BRIDGE_SLACK = s(0.12)  # the near end's tie is this much longer than the gap: the deck sags
+# How far the middle of the deck settles below the posts (measured); the posed figure stands there.
+BRIDGE_SAG = 1.3
 
 
 def rope_bridge():
@@ -148,7 +150,7 @@ def rope_bridge():
         "children": [
             tie,
             anchor_block("farPost", right_post, post),
-            {"template": "figures/stick1", "name": "figure", "position": vec(middle, deck_y + PLANK_THICK / 2 + 0.05)}]}
+            {"template": "figures/stick1", "name": "figure", "position": vec(middle, deck_y + PLANK_THICK / 2 - BRIDGE_SAG)}]}
 
 
 HANGING_LINKS = 10
