@@ -18,7 +18,8 @@ Tuning, at the world's scale (a figure about 5 units tall, the crate 2.75 wide):
   units (about 6 units/s) or a gentle push does not.
 - The effector's trigger reaches 8 units (about three crate widths). Its force acts on each body
   inside for 0.1 s (about 4 steps once the trigger has found them): 100 on a 0.5 segment is
-  about 16 units/s upward, which throws a figure some 10 units up and lets it land near by.
+  about 16 units/s upward on a light segment; a standing figure beside the crate rises about 8
+  units and lands near where it stood.
 
 Edit the values and run
 
