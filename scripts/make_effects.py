@@ -83,12 +83,20 @@ def effect(name, note, components):
     return note, {"name": name, "layer": EFFECT_LAYER, "components": components}
 
 
+# Shells pass through vehicles (layer 9, content/physics.json: "Shell" against "Revealing"): the tank
+# fires from inside its own outline and must not shove itself or knock its shell off course.
+SHELL_LAYER = 8
+
+
 def bullet():
     """The tank's shell: a fast, heavy, swept body that its Bullet behaviour flies along its facing."""
     return ("A tank shell: the hazards' Bullet behaviour moves it and bursts it; it does not fall.", {
         "name": "bullet",
+        "layer": SHELL_LAYER,
         "components": [
+            # Swept: at 500 units a second a shell crosses 10 units per physics step.
             {"type": "RigidBody2D", "mass": 3, "gravityScale": 0, "continuous": True, "freezeRotation": True},
+            {"type": "Bullet"},
             {"type": "CapsuleCollider2D", "size": [0.36 * SCALE, 0.14 * SCALE], "horizontal": True},
             {"type": "SpriteRenderer", "sprite": "shell", "shape": "capsule", "size": [0.36 * SCALE, 0.14 * SCALE],
              "color": "#3a3a2a", "sortingOrder": ORDER - 1},

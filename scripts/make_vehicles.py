@@ -7,6 +7,7 @@ expect:
 
     <vehicle>             PlayerPose, IgnoreSelfCollision
       Body                carController, engine sound, Chassis        (tag Vechicle, layer 9)
+        Turret/Muzzle     Panzer and its shot sound (the tank only; shells leave from the muzzle)
       FrontWheel          ChassisConnect, Chassis (_detach set) } the first two ground sensors,
       BackWheel           ChassisConnect, Chassis (_detach set) } depth-first
       FrontAxle/BackAxle  FixedJoint2D to Body, WheelJoint2D to the wheel, Chassis (_detach set)
@@ -130,6 +131,18 @@ class Design:
     angular_drag: float = 6.0
     tyre_color: str = "#1c1c1c"
     hub_color: str = "#b8bcc2"
+    turret: "Turret" = None
+
+
+@dataclass
+class Turret:
+    """A gun on the body: a dome with a barrel along the body's facing, drawn only; the body's collider
+    holds it. Shells and the muzzle flash leave from the barrel's tip, clear of the rider."""
+
+    position: tuple  # the dome's centre on the body
+    dome: tuple  # size
+    barrel: tuple  # length, thickness
+    color: str
 
 
 def body(d):
@@ -150,7 +163,25 @@ def body(d):
     for i, (shape, size, offset, color) in enumerate(d.trim):
         children.append({"name": "Trim%d" % i, "components": [sprite(shape, size, color, ORDER_BODY + 1, offset,
                                                                      cornerRadius=0.03)]})
+    if d.turret:
+        children.append(turret(d.turret))
     return {"name": "Body", "tag": TAG, "layer": LAYER, "components": comps, "children": children}
+
+
+def turret(t):
+    length_, thick = t.barrel
+    return {
+        "name": "Turret", "tag": TAG, "layer": LAYER, "position": vec(*t.position),
+        "components": [sprite("capsule", t.dome, t.color, ORDER_BODY + 1)],
+        "children": [
+            {"name": "Barrel", "components": [sprite("box", (length_, thick), t.color, ORDER_BODY + 1,
+                                                     (length_ / 2, 0), cornerRadius=0.02)]},
+            {"name": "Muzzle", "position": vec(length_, 0), "components": [
+                {"type": "Panzer"},
+                {"type": "SoundSource", "clip": {"clip": "shot"}, "volume": 0.9},
+            ]},
+        ],
+    }
 
 
 def wheel(d, name, position):
@@ -348,6 +379,30 @@ DESIGNS = [
             Part("Plate", (-0.85, 0.22), (0.08, 0.2), 0.2, "#f2f2f2"),
         ],
         poses=[Pose("Saddle", (0.0, 0.05)), Pose("Stand", (-0.2, 0.36), -15), Pose("Flat", (-0.6, 0.55), -90)],
+    ),
+    Design(
+        name="tank",
+        note="Tank: the heaviest and the slowest to speed up, steady on its long low hull; \"Boom\" fires the gun.",
+        body_paths=[
+            # Hull over the tracks, and the turret's block: a tank on its back rests on them.
+            ([(-1.9, -0.3), (1.75, -0.3), (2.05, 0.1), (1.8, 0.35), (-1.95, 0.35)], "#5b6b3a"),
+            ([(-0.7, 0.35), (0.75, 0.35), (0.6, 0.85), (-0.6, 0.85)], "#4d5c31"),
+        ],
+        body_mass=42.0,
+        wheel_radius=0.5, front_wheel=(1.35, -0.45), back_wheel=(-1.4, -0.45), wheel_mass=4.5,
+        sag=0.1, axle_mass=1.5, angular_drag=8.0,
+        tyre_color="#2a2a26", hub_color="#8a8f80",
+        drive={"TractionFront": True, "TractionBack": True, "speedF": 156, "stepSpeed": 4, "speedB": -500,
+               "torqueF": 560, "torqueB": 600, "isFire": True},
+        parts=[
+            Part("Hatch", (-0.2, 0.92), (0.5, 0.12), 1.0, "#3f4b28"),
+            Part("Skirt", (0.0, -0.2), (3.3, 0.14), 2.0, "#3f4b28"),
+            Part("Box", (-1.6, 0.5), (0.45, 0.3), 1.5, "#6e7a4a"),
+            Part("Lamp", (1.95, 0.25), (0.1, 0.14), 0.3, "#ffe066", order=ORDER_BODY + 1),
+        ],
+        poses=[Pose("Hatch", (-0.35, 0.85)), Pose("Deck", (-1.15, 0.35)), Pose("Lying", (-0.9, 0.55), -90)],
+        trim=[("capsule", (3.9, 0.55), (-0.05, -0.45), "#2e2e2a")],
+        turret=Turret(position=(0.05, 0.6), dome=(1.1, 0.5), barrel=(2.0, 0.16), color="#4d5c31"),
     ),
 ]
 

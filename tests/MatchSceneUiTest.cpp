@@ -153,6 +153,7 @@ TEST_F(MatchScreen, ThePreRunPanelShowsTheChosenVehicleAndPose) {
     EXPECT_FLOAT_EQ(ui("PreRun/Truck").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Buggy").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Bike").get<engine::Image>()->color.a, 1.0f);
+    EXPECT_LT(ui("PreRun/Tank").get<engine::Image>()->color.a, 1.0f);
 }
 
 // "+N" where the run scores, in real time; nothing for no points; the flight's points once the

@@ -62,4 +62,26 @@ TEST_F(Physics2DContinuous, StaticOutlinesHoldSweptAndPlainBodiesAlike) {
         EXPECT_GT(get<RigidBody2D>("Body" + std::to_string(k)).position().y, -0.1f) << "body " << k;
 }
 
+// Box2D alone would hold every body to 2 units a step (100 units/s); a swept body faster than that
+// keeps its speed in the open and still stops at what it meets, thin or inside a pile.
+TEST_F(Physics2DContinuous, SweptBodiesOutrunTheStepTravelLimitAndStillStop) {
+    load(R"({"name": "Wall", "position": [60, 20], "components": [{"type": "BoxCollider2D", "size": [0.1, 10]}]})");
+    load(R"({"name": "Block", "position": [0, -20], "components": [{"type": "BoxCollider2D", "size": [1, 1]}]})");
+    const char* shell = R"({"type": "CircleCollider2D", "radius": 0.2})";
+    RigidBody2D& open = fire("Open", {0, 0}, {400, 0}, true, shell);
+    RigidBody2D& walled = fire("Walled", {0, 20}, {400, 0}, true, shell);
+    RigidBody2D& inside = fire("Inside", {0, -20}, {400, 0}, true, shell); // starts inside the block
+    open.setGravityScale(0);
+    walled.setGravityScale(0);
+    inside.setGravityScale(0);
+    steps(1);
+    // Box2D's own limit, and the speed it leaves the body with: the contact deals with the block.
+    EXPECT_LE(inside.position().x, 2.01f) << "no jump out of what it started in";
+    steps(9);
+    EXPECT_NEAR(open.position().x, 400 * 10 * rt.time().fixedDeltaTime, 0.5f);
+    EXPECT_NEAR(open.velocity().x, 400, 1) << "the speed is given back after each step";
+    EXPECT_LT(walled.position().x, 60) << "stopped at the thin wall";
+    EXPECT_GT(walled.position().x, 59) << "at it, not short of it";
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // The shipped vehicle and level templates, driven the way the match scene drives them.
+#include <iterator>
 #include <memory>
 
 #include "GameTestSupport.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-const char* kVehicles[] = {"buggy", "truck", "bike"};
+const char* kVehicles[] = {"buggy", "truck", "bike", "tank"};
+constexpr int kVehicleCount = int(std::size(kVehicles));
 const char* kLevels[] = {"level1", "level2", "level3"};
 
 // A match with the scene-wide objects, the shipped levels and vehicles, and the chosen pair.
@@ -30,14 +32,16 @@ struct Match {
         rt.prefs().setInt("curPlayer", vehicle);
         engine::SceneFile::loadText(rt.scene(), R"({"name": "Match", "children": [
           {"name": "GameManager", "components": [
-            {"type": "IGameManager"}, {"type": "GameController"},
+            {"type": "IGameManager", "_btnFire": {"ref": "Fire"}}, {"type": "GameController"},
             {"type": "EffectManager", "_smoke": {"template": "effects/smoke"}, "_dust": {"template": "effects/dust"},
-             "_blood": {"template": "effects/blood"}},
+             "_blood": {"template": "effects/blood"}, "_hitFire": {"template": "effects/hitFire"},
+             "_explosion": {"template": "effects/explosion"}, "_bullet": {"template": "effects/bullet"}},
             {"type": "SoundManager", "_audioCry": [{"clip": "cry1"}], "_boom": {"clip": "boom"}},
             {"type": "LevelManager", "levels": [{"template": "levels/level1"}, {"template": "levels/level2"},
                                                 {"template": "levels/level3"}, {"template": "levels/test-level"}]},
             {"type": "TransportManager", "transport": [{"template": "vehicles/buggy"}, {"template": "vehicles/truck"},
-                                                       {"template": "vehicles/bike"}]}]},
+                                                       {"template": "vehicles/bike"}, {"template": "vehicles/tank"}]}]},
+          {"name": "Fire", "active": false, "components": [{"type": "Image"}]},
           {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "Camera2DFollow"}]}]})",
                                     "match.json");
     }
@@ -52,7 +56,7 @@ struct Match {
 } // namespace
 
 TEST(VehicleContent, EveryVehicleStandsReadyAtTheStart) {
-    for (int v = 0; v < 3; ++v) {
+    for (int v = 0; v < kVehicleCount; ++v) {
         SCOPED_TRACE(kVehicles[v]);
         engine::LogCapture log;
         Match m(0, v);
@@ -93,7 +97,7 @@ TEST(VehicleContent, EveryVehicleStandsReadyAtTheStart) {
 }
 
 TEST(VehicleContent, EveryVehicleDrivesOffOnTheGas) {
-    for (int v = 0; v < 3; ++v) {
+    for (int v = 0; v < kVehicleCount; ++v) {
         SCOPED_TRACE(kVehicles[v]);
         Match m(0, v);
         m.frames(30);
@@ -130,7 +134,7 @@ TEST(VehicleContent, EveryLevelGetsGroundForEachOfItsOutlines) {
 // brake from a standstill reverses it.
 TEST(VehicleContent, TheGasReachesCrashingSpeedAndTheBrakeReverses) {
     constexpr int kFlatLevel = 3;
-    for (int v = 0; v < 3; ++v) {
+    for (int v = 0; v < kVehicleCount; ++v) {
         SCOPED_TRACE(kVehicles[v]);
         {
             Match m(kFlatLevel, v);

@@ -130,6 +130,7 @@ SweptAway sweepClamp(b2Body& body, b2ContactFilter& filter, float dt, Vec2 gravi
     own.c = own.c0 + move;
     own.a = own.a0 + turn;
     float t = 1;
+    bool overlapping = false;
     for (b2Fixture* other : query.found) {
         if (jointedWithoutCollision(body, other->GetBody())) continue;
         b2Sweep still = restingSweep(*other->GetBody());
@@ -147,16 +148,21 @@ SweptAway sweepClamp(b2Body& body, b2ContactFilter& filter, float dt, Vec2 gravi
                 b2TimeOfImpact(&out, &in);
                 // Overlapping already: the contact they have deals with that.
                 if (out.state == b2TOIOutput::e_touching) t = std::min(t, out.t);
+                if (out.state == b2TOIOutput::e_overlapped) overlapping = true;
             }
         }
     }
-    if (t >= 1) return {};
+    if (t >= 1) {
+        SweptAway none;
+        none.overlapping = overlapping;
+        return none;
+    }
     // Stop this step where the shapes first touch (within the linear slop, enough for a contact); the
     // velocity is given back after the step, when the contact holds it.
     b2Vec2 slowed = t * next - dt * body.GetGravityScale() * toB2(gravity);
     body.SetLinearVelocity(slowed);
     body.SetAngularVelocity(w * t);
-    return {fromB2(v - slowed), w - w * t};
+    return {fromB2(v - slowed), w - w * t, overlapping};
 }
 
 } // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 struct SweptAway {
     Vec2 linear{0, 0};
     float angular = 0; // rad/s
+    bool overlapping = false; // the body began the step inside something it collides with
     bool any() const { return linear != Vec2(0, 0) || angular != 0; }
 };
 SweptAway sweepClamp(b2Body& body, b2ContactFilter& filter, float dt, Vec2 gravity);

@@ -297,6 +297,11 @@ void RigidBody2D::movePosition(Vec2 worldTarget) {
     moveTarget_ = worldTarget;
 }
 
+std::optional<Vec2> RigidBody2D::pendingMoveTarget() const {
+    if (!hasMoveTarget_) return std::nullopt;
+    return moveTarget_;
+}
+
 void RigidBody2D::moveRotation(float degrees) {
     hasRotationTarget_ = true;
     rotationTarget_ = degrees;
@@ -368,8 +373,29 @@ void RigidBody2D::prepareStep(float dt, Vec2 gravity) {
         b2Vec2 v = body_->GetLinearVelocity();
         if (v.x != 0) body_->SetLinearVelocity(b2Vec2(0, v.y));
     }
-    if (continuous_ && dynamic && wasAwake_ && body_->IsEnabled())
+    if (continuous_ && dynamic && wasAwake_ && body_->IsEnabled()) {
         sweptAway_ = sweepClamp(*body_, world()->filter(), dt, gravity);
+        carryPastTravelLimit(dt, gravity);
+    }
+}
+
+void RigidBody2D::carryPastTravelLimit(float dt, Vec2 gravity) {
+    // Box2D cuts a step's travel to b2_maxTranslation without a word; stay clear of it with a margin.
+    constexpr float kSolverTravel = 0.75f * b2_maxTranslation;
+    const Vec2 fall = dt * body_->GetGravityScale() * gravity;
+    const Vec2 v = fromB2(body_->GetLinearVelocity());
+    const Vec2 move = dt * (v + fall);
+    const float distance = glm::length(move);
+    // Inside something already: no jump out of it; the contact the solver makes there comes first.
+    if (distance <= kSolverTravel || sweptAway_.overlapping) return;
+    // The sweep has cut the velocity to stop at the first thing on the way, so the path up to the end
+    // of this move is clear: jump all but the last stretch and let the solver take that, so that the
+    // contact at the end begins as it would for a slower body.
+    const float keep = kSolverTravel / distance;
+    body_->SetTransform(body_->GetPosition() + toB2(move * (1 - keep)), body_->GetAngle());
+    const Vec2 slowed = (v + fall) * keep - fall;
+    body_->SetLinearVelocity(toB2(slowed));
+    sweptAway_.linear += v - slowed;
 }
 
 void RigidBody2D::finishStep() {

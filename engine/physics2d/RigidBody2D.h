@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -46,6 +47,9 @@ class RigidBody2D : public Component {
     void addTorque(float torque, ForceMode mode = ForceMode::Force);
     // Reaches the target during the next step, through velocity, so contacts on the way still push.
     void movePosition(Vec2 worldTarget);
+    // The target a movePosition call set that no step has reached yet: a caller that moves the body
+    // every frame builds on it, since frames without a step would otherwise lose their share.
+    std::optional<Vec2> pendingMoveTarget() const;
     void moveRotation(float degrees);
     bool simulated() const { return simulated_; }
     void setSimulated(bool on);
@@ -80,6 +84,9 @@ class RigidBody2D : public Component {
     // Puts the body at the transform's pose when a script moved it since the last sync.
     void syncFromTransform();
     void prepareStep(float dt, Vec2 gravity);
+    // A swept body faster than Box2D lets a body travel in one step covers the excess by a jump
+    // along the path the sweep found clear.
+    void carryPastTravelLimit(float dt, Vec2 gravity);
     void finishStep();
     // Writes the body pose to the transform when it moved (or an ancestor body did).
     void writeToTransform();

@@ -19,6 +19,7 @@ namespace {
 constexpr int kMenuScene = 1;
 constexpr int kMatchScene = 2;
 constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr uint64_t kFramesPerShot = 66;
 } // namespace
 
 void SensibleDriver::afterFrame(engine::Runtime& rt) {
@@ -55,6 +56,9 @@ void SensibleDriver::afterFrame(engine::Runtime& rt) {
         stuckFor_ = tiltedFor_ = 0;
     }
     if (!car_) return;
+    // A tank's gunner taps the fire button about once a second, as its reload allows.
+    const bool gunner = car_->isFire && !car_->isNitro;
+    input.setHeld(engine::InputSource::Screen, "Boom", gunner && rt.frameIndex() % kFramesPerShot < 2);
     if (car_->_body) {
         const engine::Vec2 v = car_->_body->velocity();
         stats.topSpeed = std::max(stats.topSpeed, std::sqrt(v.x * v.x + v.y * v.y));
