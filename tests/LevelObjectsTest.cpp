@@ -12,6 +12,7 @@
 #include "game/hazards/Press.h"
 #include "game/hazards/Rampa.h"
 #include "game/hazards/Up.h"
+#include "game/GameTypes.h"
 #include "game/ragdoll/Body.h"
 
 using namespace engine;
@@ -391,6 +392,41 @@ TEST_P(BadLevelObjects, LogOneErrorNamingThePathAndFieldAndTheSceneGoesOn) {
     EXPECT_EQ(log.count("error"), 1) << log.text();
     EXPECT_TRUE(log.contains("World/Bad: " + std::string(c.field))) << log.text();
     EXPECT_NE(find("Blades").transform().localRotationZ(), before) << "the rest of the scene runs";
+}
+
+} // namespace
+
+namespace {
+
+// ---- The shipped templates ----
+
+TEST(LevelObjectTemplates, EveryOneLoadsAndRunsWithoutErrors) {
+    game::registerGameTypes();
+    Runtime rt;
+    LogCapture log;
+    SceneFile::loadText(rt.scene(), R"({"name": "World", "children": [
+      {"name": "Managers", "components": [
+        {"type": "GameController"}, {"type": "IGameManager"},
+        {"type": "EffectManager", "_blood": {"template": "effects/blood"}, "_dust": {"template": "effects/dust"},
+         "_stickFire": {"template": "effects/stickFire"}, "_vechicleFair": {"template": "effects/vechicleFair"}},
+        {"type": "SoundManager", "_audioCry": [{"clip": "cry1"}]}]},
+      {"name": "ground", "tag": "Concrete", "layer": 11, "position": [0, -1],
+       "components": [{"type": "BoxCollider2D", "size": [400, 2]}]}]})",
+                        "templates-test.json");
+    const char* names[] = {"grinder", "press", "blades", "oilPool", "fireArea", "table", "shelf", "mounted", "ramp"};
+    float x = -150;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        rt.scene().copy(rt.templates().get(std::string("hazards/") + name), Vec3(x, 0, 0), 0);
+        x += 30;
+    }
+    for (int i = 0; i < 120; ++i) rt.frame(1.0f / 60);
+    EXPECT_EQ(log.count("rror"), 0) << log.text();
+    // Each object stands as built: nothing broke loose, nothing swapped on its own.
+    for (auto* piece : rt.scene().findAll<game::Furniture>()) EXPECT_FALSE(piece->disconnect);
+    for (auto* mount : rt.scene().findAll<game::Items::Up>()) EXPECT_TRUE(mount->_joint);
+    for (auto* ramp : rt.scene().findAll<game::Rampa>()) EXPECT_TRUE(ramp->_rampa[0]->enabled());
+    for (auto* ram : rt.scene().findAll<game::Press>()) EXPECT_TRUE(ram->_slide);
 }
 
 } // namespace
