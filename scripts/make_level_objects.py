@@ -37,6 +37,9 @@ OUT = os.path.join(ROOT, "content", "templates", "hazards")
 HEADER = "// Written by scripts/make_level_objects.py; change the script and run it again.\n"
 
 HARMLESS_TRIGGER = 14  # trigger areas that figures do not react to (content/physics.json)
+# content/physics.json: "Crusher", which vehicles (layer 9) pass through: the press flattens riders and
+# figures but never pins a vehicle under its ram.
+CRUSHER_LAYER = 13
 # Drawing order: behind the figures (10-14) unless said otherwise.
 ORDER_BACK, ORDER_MID, ORDER_FRONT = 3, 5, 16
 
@@ -132,7 +135,8 @@ RAM_TRAVEL = 2.6  # sketch units from the middle of the stroke (above the 2-unit
 
 
 def press():
-    posts = [obj(n, (x, 3.2), [box((0.3, 6.4)), sprite("box", (0.3, 6.4), "#55606a", ORDER_BACK)])
+    # The frame stands behind the road (drawn only): the road runs through the press, under the ram.
+    posts = [obj(n, (x, 3.2), [sprite("box", (0.3, 6.4), "#55606a", ORDER_BACK)])
              for n, x in (("LeftPost", -2.4), ("RightPost", 2.4))]
     ram = obj("Ram", (0, RAM_TRAVEL - 0.2), [
         {"type": "Press"},
@@ -145,11 +149,11 @@ def press():
         {"type": "SliderJoint2D", "angle": 90, "useLimits": True,
          "lowerTranslation": length(-2 * RAM_TRAVEL + 0.2), "upperTranslation": length(0.2),
          "motor": {"motorSpeed": length(-6), "maxMotorTorque": 3000}},
-    ], [obj("Rod", (0, 1.6), [sprite("box", (0.35, 3.2), "#9aa4ae", ORDER_BACK)])])
+    ], [obj("Rod", (0, 1.6), [sprite("box", (0.35, 3.2), "#9aa4ae", ORDER_BACK)])], layer=CRUSHER_LAYER)
     # The guide sits at the middle of the stroke: the ram's height in its space runs from +travel to -travel,
     # the bottom of the ram reaching the road at the lowest.
     guide = obj("Guide", (0, RAM_TRAVEL + 0.6), children=[ram])
-    beam = obj("Beam", (0, 6.6), [box((5.2, 0.4)), sprite("box", (5.2, 0.4), "#55606a", ORDER_BACK)])
+    beam = obj("Beam", (0, 6.6), [sprite("box", (5.2, 0.4), "#55606a", ORDER_BACK)])
     return obj("press", children=posts + [beam, guide])
 
 

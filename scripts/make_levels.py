@@ -325,9 +325,12 @@ LEVELS = [
         # The easy level: figures one by one (no pyramid to pile up under the wheels), each group
         # with crates right behind it where the vehicle arrives at full speed, two kickers and bars.
         figures=[Thing("figures/stick1", 28), Thing("figures/stick2", 31), Thing("figures/stick3", 72),
-                 Thing("figures/stick5", 75), Thing("figures/stick4", 152), Thing("figures/stick2", 156)],
+                 Thing("figures/stick5", 75), Thing("figures/stick4", 152), Thing("figures/stick2", 156),
+                 ],
         crates=[Crates(33.5, 2, 3), Crates(78, 2, 3), Crates(159, 2, 2)],
         bars=[Bar(64), Bar(186)],
+        hazards=[Thing("hazards/tnt", 69, dy=0.56), Thing("hazards/oilPool", 26), Thing("hazards/mounted", 142),
+                 Thing("hazards/hangingRope", 94), Thing("hazards/table", 20), Thing("hazards/tnt", 150, dy=0.56)],
         nitro=(104, 116, 14),
         finish_x=222,
         decor=clouds([0, 30, 62, 95, 130, 160, 200], 9),
@@ -347,6 +350,9 @@ LEVELS = [
                  Thing("figures/pyramid", 178)],
         crates=[Crates(38.5, 2, 3), Crates(101, 2, 3), Crates(183, 2, 3)],
         bars=[Bar(130), Bar(212)],
+        hazards=[Thing("hazards/grinder", 88), Thing("hazards/blades", 120), Thing("hazards/tntPickup", 165, dy=0.56),
+                 Thing("hazards/fireArea", 192), Thing("hazards/tnt", 194, dy=0.56),
+                 Thing("hazards/moverObstacle", 225, dy=0.8)],
         nitro=(138, 150, 18),
         finish_x=238,
         decor=clouds([5, 40, 80, 120, 160, 200, 240], 11),
@@ -364,7 +370,9 @@ LEVELS = [
                  Thing("figures/stick4", 66), Thing("figures/stick3", 69), Thing("figures/stick1", 102),
                  Thing("figures/stick2", 106), Thing("figures/pyramid", 182)],
         crates=[Crates(37.5, 2, 3), Crates(72, 1, 3), Crates(110, 2, 3), Crates(187, 2, 3)],
-        bars=[Bar(124), Bar(204)],
+        bars=[Bar(204)],
+        hazards=[Thing("hazards/ramp", 20), Thing("hazards/press", 126), Thing("hazards/shelf", 98),
+                 Thing("hazards/moverPlatform", 140, dy=4.0)],
         nitro=(136, 150, 20),
         finish_x=244,
         decor=clouds([0, 45, 90, 135, 175, 215, 250], 12),
@@ -372,9 +380,31 @@ LEVELS = [
 ]
 
 
+# Not on the menu (like the flat test level): one of each hazard on flat ground with figures where
+# each one acts, for the tests, the hazard demonstrations of content/docs/hazards.md and screenshots.
+# Level index 4 of the match scene.
+HAZARD_LEVEL = Level(
+    name="hazard-level", title="Hazard yard", sky="#9fc6e0", surface="#6a9f48", earth="#6e5238",
+    islands=[[(-20, 6), (-18, START_Y), (420, START_Y), (422, 10)]],
+    figures=[Thing("figures/stick1", 26), Thing("figures/stick2", 46), Thing("figures/stick3", 70),
+             Thing("figures/stick1", 95), Thing("figures/stick4", 120), Thing("figures/stick5", 141),
+             Thing("figures/stick2", 163), Thing("figures/stick2", 190),
+             Thing("figures/stick3", 270), Thing("figures/stick1", 318)],
+    hazards=[Thing("hazards/tnt", 30, dy=0.56), Thing("hazards/tntPickup", 36, dy=0.56),
+             Thing("hazards/fireArea", 50), Thing("hazards/tnt", 53, dy=0.56), Thing("hazards/grinder", 73),
+             Thing("hazards/press", 98), Thing("hazards/blades", 124), Thing("hazards/oilPool", 140),
+             Thing("hazards/table", 160), Thing("hazards/shelf", 176), Thing("hazards/mounted", 192),
+             Thing("hazards/ramp", 214), Thing("hazards/ropeBridge", 240), Thing("hazards/hangingRope", 262),
+             Thing("hazards/moverPlatform", 300, dy=1.5), Thing("hazards/moverObstacle", 330, dy=0.9)],
+    nitro=(380, 390, 10),
+    finish_x=405,
+    decor=clouds([0, 60, 120, 180, 240, 300, 360], 10),
+)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for level in LEVELS:
+    for level in LEVELS + [HAZARD_LEVEL]:
         with open(os.path.join(OUT, level.name + ".json"), "w") as out:
             out.write(HEADER + "// " + level.title + "\n" + to_json(level_tree(level)) + "\n")
 
