@@ -17,4 +17,8 @@ shot() { # file frame args...
 shot menu.png 20 --scene 1
 shot crash-marks.png 400 --scene 2 --level 1 --vehicle 1 --autodrive
 shot crash-slow-motion.png 330 --scene 2 --level 0 --vehicle 1 --autodrive
-shot result-panel.png 1660 --scene 2 --level 1 --vehicle 1 --autodrive
+shot result-panel.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive
+shot crate-chain.png 372 --scene 2 --level 4 --vehicle 1 --autodrive
+shot tank-firing.png 268 --scene 2 --level 4 --vehicle 3 --autodrive
+shot grinder.png 900 --scene 2 --level 4 --vehicle 1 --autodrive
+shot rope-bridge.png 125 --scene docs/scenes/rope-bridge.json
