@@ -7,6 +7,7 @@ void registerExplosivesTypes();
 void registerTankTypes();
 void registerLevelObjectsTypes();
 void registerRopeTypes();
+void registerMenuTractorTypes();
 
 // Registers this subsystem's component types with engine::Registry::global(), one family per file.
 void registerHazardsTypes() {
@@ -16,6 +17,7 @@ void registerHazardsTypes() {
     registerTankTypes();
     registerLevelObjectsTypes();
     registerRopeTypes();
+    registerMenuTractorTypes();
 }
 
 } // namespace game

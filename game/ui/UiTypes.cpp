@@ -9,6 +9,9 @@
 
 namespace game {
 
+void registerTransitionTypes();
+void registerSmallPiecesTypes();
+
 // Registers this subsystem's component types with engine::Registry::global().
 void registerUiTypes() {
     auto& r = engine::Registry::global();
@@ -18,6 +21,8 @@ void registerUiTypes() {
     r.add<ScorePulse>("ScorePulse");
     r.add<KeyShortcut>("KeyShortcut");
     r.add<RideChoice>("RideChoice");
+    registerTransitionTypes();
+    registerSmallPiecesTypes();
     r.add<SlowMoCue>("SlowMoCue");
 }
 
