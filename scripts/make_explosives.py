@@ -33,7 +33,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
-from make_figures import SCALE  # noqa: E402
+from content_units import SCALE, length, r4, vec  # noqa: E402,F401
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "hazards")
@@ -52,18 +52,6 @@ MAX_FORCE = 150
 PUSH_FORCE = 100
 PUSH_VARIATION = 15
 PUSH_ANGLE = 90  # world degrees: straight up, the one direction that throws from either side
-
-
-def r4(v):
-    return round(v, 4)
-
-
-def vec(x, y):
-    return [r4(x * SCALE), r4(y * SCALE)]
-
-
-def length(v):
-    return r4(v * SCALE)
 
 
 def sprite(shape, size, color, order, **extra):

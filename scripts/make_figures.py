@@ -21,6 +21,8 @@ from dataclasses import dataclass, field, replace
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
+from content_units import SCALE, length, vec  # noqa: E402,F401
+from content_units import r4 as fmt  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FIGURES = os.path.join(ROOT, "content", "templates", "figures")
@@ -143,28 +145,6 @@ POSES = {
     "run": Pose(tilt=12, shoulderL=45, elbowL=80, shoulderR=-35, elbowR=80, hipL=35, kneeL=-30, hipR=-25, kneeR=-70),
     "brace": Pose(shoulderL=100, elbowL=20, shoulderR=100, elbowR=20, hipL=18, hipR=-18),
 }
-
-
-def fmt(v):
-    """Floats as short decimals, so the JSON stays readable and diffs stay small."""
-    return round(v, 4)
-
-
-# The builds and poses below are sketched at a figure about 2 units tall; the world is drawn and
-# driven at SCALE times that, so that a figure reads clearly at the match camera's half-height of 17
-# (about 80 pixels tall on a 540-pixel screen). Masses stay as they are: the impact thresholds are
-# forces, so the speeds of every effect stay those of content/docs/figures.md.
-SCALE = 2.5
-
-
-def vec(x, y):
-    """A position or size of the sketch, in world units."""
-    return [fmt(x * SCALE), fmt(y * SCALE)]
-
-
-def length(v):
-    """A length of the sketch (a radius), in world units."""
-    return fmt(v * SCALE)
 
 
 def darker(color, amount=0.35):

@@ -17,7 +17,7 @@ Every object is drawn from shapes and placed with its root at ground level, the 
     ramp      Rampa: a low wedge until the vehicle (layer 9) reaches the layer-14 trigger ahead of it,
               the steep one after
 
-Sizes are sketched at the figures' sketch size and built at SCALE times that (make_figures.py): a
+Sizes are sketched at the figures' sketch size and built at SCALE times that (content_units.py): a
 standing figure is about 5 world units tall, a vehicle about 8 long. Edit and run
 
     python3 scripts/make_level_objects.py
@@ -30,7 +30,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
-from make_figures import SCALE  # noqa: E402
+from content_units import SCALE, length, r4, ref, vec  # noqa: E402,F401
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "hazards")
@@ -42,25 +42,6 @@ HARMLESS_TRIGGER = 14  # trigger areas that figures do not react to (content/phy
 CRUSHER_LAYER = 13
 # Drawing order: behind the figures (10-14) unless said otherwise.
 ORDER_BACK, ORDER_MID, ORDER_FRONT = 3, 5, 16
-
-
-def r4(v):
-    return round(v, 4)
-
-
-def vec(x, y):
-    return [r4(x * SCALE), r4(y * SCALE)]
-
-
-def length(v):
-    return r4(v * SCALE)
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
 def sprite(shape, size, color, order=ORDER_MID, offset=(0, 0), **extra):

@@ -25,7 +25,7 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
-from make_figures import SCALE  # noqa: E402
+from content_units import SCALE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "levels")
@@ -48,7 +48,7 @@ def r3(v):
     return round(v, 3)
 
 
-# Levels are laid out at the figures' sketch size and built at SCALE times that (make_figures.py):
+# Levels are laid out at the figures' sketch size and built at SCALE times that (content_units.py):
 # every x and y below is a sketch unit, 2.5 world units.
 def vec(x, y):
     return [r3(x * SCALE), r3(y * SCALE)]

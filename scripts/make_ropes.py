@@ -19,7 +19,7 @@ Movers slide at `speed` times their curve read at the frame's duration, not at t
 start: the curves below give +1 at ordinary frame durations and -1 once a frame lasts under 0.01 s
 of game time, so a mover runs back while slow motion is on.
 
-The designs are sketched at the figures' sketch size and built at SCALE times that (make_figures.py):
+The designs are sketched at the figures' sketch size and built at SCALE times that (content_units.py):
 a standing figure is about 5 units tall, a vehicle about 8 long.
 
 Edit the designs and run
@@ -34,7 +34,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
-from make_figures import SCALE  # noqa: E402
+from content_units import SCALE, r4  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "hazards")
@@ -51,10 +51,6 @@ ORDER_LINE, ORDER_PLANK, ORDER_ANCHOR = 4, 5, 6
 
 # +1 at ordinary frame durations, -1 below 0.01 s (slow motion at 60 frames a second).
 REVERSE_IN_SLOW_MOTION = {"keys": [[0.01, -1], [0.012, 1]]}
-
-
-def r4(v):
-    return round(v, 4)
 
 
 def s(v):

@@ -41,7 +41,7 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
-from make_figures import SCALE  # noqa: E402
+from content_units import SCALE, length, r4, ref, vec  # noqa: E402,F401
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "vehicles")
@@ -51,27 +51,6 @@ TAG = "Vechicle"
 LAYER = 9  # fires reveal triggers, like every player vehicle
 # Drawing order: parts behind the rider (figures draw at 10-14), wheels in front of it.
 ORDER_PART, ORDER_BODY, ORDER_WHEEL = 6, 7, 16
-
-
-def r4(v):
-    return round(v, 4)
-
-
-# The designs are sketched at the figures' sketch size (a rider about 2 units tall) and built at
-# SCALE times that, the world's scale (make_figures.py).
-def vec(x, y):
-    return [r4(x * SCALE), r4(y * SCALE)]
-
-
-def length(v):
-    return r4(v * SCALE)
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
 def sprite(shape, size, color, order, offset=(0, 0), **extra):
