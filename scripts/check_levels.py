@@ -296,24 +296,27 @@ def check_components(report, root):
                 report.fail(path, "RigidBody2D.mass", "a figure segment needs a positive mass, got %g" % v)
 
 
-def check_template(path):
-    """A vehicle, figure or effect template: only the values that cannot work."""
+def read(path):
+    """The template's tree and its report, or no tree when the file cannot be read."""
     report = Report(path)
     try:
-        root = load_json(path)
+        return load_json(path), report
     except (OSError, ValueError) as e:
         report.fail("", "file", "cannot read: %s" % e)
-        return report
-    check_components(report, root)
+        return None, report
+
+
+def check_template(path):
+    """A vehicle, figure or effect template: only the values that cannot work."""
+    root, report = read(path)
+    if root is not None:
+        check_components(report, root)
     return report
 
 
 def check_level(path):
-    report = Report(path)
-    try:
-        root = load_json(path)
-    except (OSError, ValueError) as e:
-        report.fail("", "file", "cannot read: %s" % e)
+    root, report = read(path)
+    if root is None:
         return report
     loops, _ = check_terrain(report, root)
     if loops:
