@@ -37,7 +37,7 @@ import json
 import math
 import os
 import sys
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
@@ -386,6 +386,60 @@ DESIGNS = [
 ]
 
 
+# The menu's tractor: not a player vehicle (no controller, no poses to choose), it drives itself behind
+# the menu on a motor set in the template, big rear wheel driven, and a rider welded on the seat. Its
+# body carries TracktorMenu, which asks for a respawn once it lies on its back; the two wheels are the
+# ground sensors it reads, depth-first.
+TRACTOR = Design(
+    name="tractor",
+    note="Menu tractor: drives itself on its rear wheel; respawned at the start when it tips over.",
+    body_paths=[
+        ([(-1.2, -0.1), (1.6, -0.1), (1.65, 0.45), (-1.2, 0.45)], "#e0a526"),
+        # The cab's frame: a tractor on its back rests on it, clear of the wheels.
+        ([(-1.15, 0.45), (-0.35, 0.45), (-0.4, 1.6), (-1.1, 1.6)], "#c4861a"),
+        ([(-1.25, 1.6), (-0.2, 1.6), (-0.2, 1.72), (-1.25, 1.72)], "#3a3d42"),
+    ],
+    body_mass=18.0,
+    wheel_radius=0.8, front_wheel=(1.2, -0.35), back_wheel=(-0.85, -0.1), wheel_mass=3.0,
+    sag=0.1, axle_mass=1.2, angular_drag=2.0,
+    tyre_color="#202020", hub_color="#e0a526",
+    drive={},
+    parts=[
+        Part("Exhaust", (0.9, 0.75), (0.1, 0.6), 0.3, "#3a3d42"),
+        Part("Grille", (1.62, 0.18), (0.1, 0.4), 0.5, "#5d6168"),
+        Part("Lamp", (-1.22, 0.3), (0.08, 0.14), 0.2, "#ff5040", order=ORDER_BODY + 1),
+    ],
+    poses=[Pose("Seat", (-0.6, 0.45))],
+    trim=[("box", (1.2, 0.08), (0.9, 0.4), "#3a3d42")],
+)
+TRACTOR_FRONT_RADIUS = 0.5
+TRACTOR_DRIVE = {"motorSpeed": -110, "maxMotorTorque": 500}  # about 4 units/s on the rear wheel
+
+
+def tractor(d):
+    b = body(d)
+    del b["components"][2:4]  # no controller, no engine hum behind the menu
+    b["components"].insert(2, {"type": "TracktorMenu"})
+    front = replace(d, wheel_radius=TRACTOR_FRONT_RADIUS)
+    back_axle = axle(d, "BackAxle", d.back_wheel, "BackWheel")
+    back_joint = next(c for c in back_axle["components"] if c["type"] == "WheelJoint2D")
+    back_joint["motor"] = dict(TRACTOR_DRIVE)
+    back_joint["useMotor"] = True
+    pose = poses(d)["children"][0]
+    pose["name"] = "Rider"
+    return {
+        "name": d.name,
+        "components": [{"type": "IgnoreSelfCollision"}],
+        "children": [
+            b,
+            wheel(front, "FrontWheel", d.front_wheel),
+            wheel(d, "BackWheel", d.back_wheel),
+            axle(front, "FrontAxle", d.front_wheel, "FrontWheel"),
+            back_axle,
+        ] + [part(p) for p in d.parts] + [pose],
+    }
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for d in DESIGNS:
@@ -393,6 +447,8 @@ def main():
         note = "%s Gas ramp settles at front %g, rear %g deg/s." % (d.note, front, back)
         with open(os.path.join(OUT, d.name + ".json"), "w") as out:
             out.write(HEADER + "// " + note + "\n" + to_json(vehicle(d)) + "\n")
+    with open(os.path.join(OUT, TRACTOR.name + ".json"), "w") as out:
+        out.write(HEADER + "// " + TRACTOR.note + "\n" + to_json(tractor(TRACTOR)) + "\n")
 
 
 if __name__ == "__main__":

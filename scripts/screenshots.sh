@@ -22,3 +22,6 @@ shot crate-chain.png 372 --scene 2 --level 4 --vehicle 1 --autodrive
 shot tank-firing.png 268 --scene 2 --level 4 --vehicle 3 --autodrive
 shot grinder.png 900 --scene 2 --level 4 --vehicle 1 --autodrive
 shot rope-bridge.png 125 --scene docs/scenes/rope-bridge.json
+shot menu-tractor.png 240 --scene 1
+shot fade-vignette.png 65 --scene 1 --input docs/scenes/menu-card-click.input
+shot fade-black.png 1236 --scene 1

@@ -90,6 +90,9 @@ TEST_F(MatchScreen, PauseMenuAndResultPanelLeaveTheMatch) {
         else
             ui("Result").setActive(true);
         click(c.path);
+        // The picture closes first (from the pause too), then the scene changes.
+        if (c.scene != 2) EXPECT_EQ(rt.sceneIndex(), 2);
+        frames(9);
         EXPECT_EQ(rt.sceneIndex(), c.scene);
     }
 }

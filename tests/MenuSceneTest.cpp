@@ -11,6 +11,9 @@ engine::RuntimeConfig menuWithStandInMatch() {
     return c;
 }
 
+// The closing vignette's nine steps after the click's frame, and the frame that loads.
+constexpr int kCloseFrames = 9;
+
 // The shipped main menu, driven as a player would: by clicking its buttons.
 class MenuScene : public ::testing::Test {
   protected:
@@ -46,6 +49,8 @@ TEST_F(MenuScene, EachLevelCardStartsItsLevel) {
         click("Menu/Canvas/Levels/Level" + std::to_string(level + 1));
         EXPECT_EQ(host->count("ShowSelectLevel"), 1);
         EXPECT_EQ(rt.prefs().getInt("curLevel"), level);
+        EXPECT_EQ(rt.sceneIndex(), 1) << "the match opens once the picture has closed";
+        frames(kCloseFrames);
         EXPECT_EQ(rt.sceneIndex(), 2);
     }
 }

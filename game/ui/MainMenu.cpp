@@ -2,6 +2,7 @@
 
 #include "game/core/GameController.h"
 #include "game/host/HostCalls.h"
+#include "game/ui/CamEffect.h"
 
 namespace game {
 
@@ -31,7 +32,11 @@ void MainMenu::onFrame() { setWidgetText(_txtScore, "Score: " + std::to_string(t
 void MainMenu::NewGame(int _level) {
     callHostWithAd(runtime(), "ShowSelectLevel");
     runtime().prefs().setInt("curLevel", _level);
-    runtime().loadScene(2);
+    // The level is stored at once; the match opens once the picture has closed.
+    if (CamEffect* transition = scene().find<CamEffect>())
+        transition->PlayLevel(2);
+    else
+        runtime().loadScene(2);
 }
 
 void MainMenu::LoadLevel(int _level) { runtime().loadScene(_level); }

@@ -22,7 +22,8 @@ class MainMenu : public engine::Component {
     void onStart() override;
     void onFrame() override;
 
-    // The match scene's level loader reads the stored index; it is passed on as given.
+    // The match scene's level loader reads the stored index; it is passed on as given. With a screen
+    // transition in the scene the match opens after its closing vignette.
     void NewGame(int _level);
     void LoadLevel(int _level);
     void ExitGame();

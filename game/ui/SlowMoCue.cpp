@@ -7,6 +7,7 @@
 #include "engine/render/CameraEffects.h"
 #include "engine/ui/Text.h"
 #include "game/core/IGameManager.h"
+#include "game/ui/CamEffect.h"
 
 namespace game {
 
@@ -23,7 +24,9 @@ void SlowMoCue::onStart() {
 
 void SlowMoCue::onFrame() {
     const bool slowed = _iManager && _iManager->slowMo && !_iManager->isMainMenu && !_iManager->_pause;
-    if (_vignette) {
+    // A closing transition owns the vignette from its first step on.
+    const CamEffect* transition = get<CamEffect>();
+    if (_vignette && !(transition && transition->holdsVignette())) {
         const float target = slowed ? intensity : 0.0f;
         const float step = easeSpeed * time().unscaledDeltaTime;
         float& v = _vignette->intensity;
