@@ -22,3 +22,4 @@ shot crate-chain.png 372 --scene 2 --level 4 --vehicle 1 --autodrive
 shot tank-firing.png 268 --scene 2 --level 4 --vehicle 3 --autodrive
 shot grinder.png 900 --scene 2 --level 4 --vehicle 1 --autodrive
 shot rope-bridge.png 125 --scene docs/scenes/rope-bridge.json
+shot notice-panel.png 20 --scene 1 --input docs/scenes/notice-panel.input
