@@ -332,4 +332,12 @@ TEST_F(ShippedHostCalls, EveryCallbackReachesItsObject) {
     EXPECT_EQ(label("EmailLine"), "客服邮箱：help@ragride.example");
 }
 
+TEST_F(ShippedHostCalls, TheMenusStyleDotsStoreTheirStyle) {
+    open(1);
+    for (int style : {2, 0, 1}) {
+        click("Canvas/Style/Style" + std::to_string(style + 1));
+        EXPECT_EQ(rt.prefs().getInt("style"), style);
+    }
+}
+
 } // namespace
