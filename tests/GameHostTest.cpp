@@ -78,15 +78,20 @@ TEST_F(Desktop, TheOverlayShowsTheCountdownWhileAVideoPlays) {
     EXPECT_FALSE(panel.activeSelf());
 }
 
-TEST_F(Desktop, OtherCallsAreLoggedButNeverAnswered) {
+TEST_F(Desktop, CallsAreLoggedAndOnlyVideosAndNoticeRegistrationsAnswered) {
     engine::LogCapture log;
-    for (const char* method : {"ShowWin", "ShowPause", "ShowSelectLevel", "MoreGame"}) rt.host().call(method);
-    rt.host().call("SetEmail", "Panel", "setEmail", "test");
-    frames(400);
+    for (const char* method : {"ShowStart", "ShowWin", "ShowPause", "ShowSelectLevel"}) rt.host().call(method);
     EXPECT_TRUE(log.contains("host: ShowWin"));
-    EXPECT_TRUE(log.contains("host: SetEmail \"Panel\" \"setEmail\" \"test\""));
-    EXPECT_TRUE(host->videoPlaying().empty());
     EXPECT_TRUE(rt.host().takeMessages().empty());
+    frames(400);
+    EXPECT_TRUE(host->videoPlaying().empty());
+    // A registration is answered at once, on the object and callback it named.
+    rt.host().call("SetEmail", "Panel", "setEmail", "test");
+    EXPECT_TRUE(log.contains("host: SetEmail \"Panel\" \"setEmail\" \"test\""));
+    auto answers = rt.host().takeMessages();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].object, "Panel");
+    EXPECT_EQ(answers[0].method, "setEmail");
 }
 
 TEST(DesktopHostSettings, ErrorsNameTheFileAndTheEntry) {

@@ -31,6 +31,25 @@ DesktopHost::Settings DesktopHost::parseSettings(const engine::Json& json, const
             s.videos[method] = {answer["object"].get<std::string>(), answer["method"].get<std::string>()};
         }
     }
+    if (json.contains("notices")) {
+        if (!json["notices"].is_object())
+            fail("notices", "expected an object of registering method -> answer");
+        for (auto& [method, answer] : json["notices"].items()) {
+            if (!answer.is_string())
+                fail("notices/" + method, "expected the answer as a string (\"-1\" hides the item)");
+            s.notices[method] = answer.get<std::string>();
+        }
+    }
+    if (json.contains("pages")) {
+        if (!json["pages"].is_object()) fail("pages", "expected an object of click method -> page");
+        for (auto& [method, page] : json["pages"].items()) {
+            const std::string where = "pages/" + method;
+            if (!page.is_object() || !page.contains("title") || !page["title"].is_string() ||
+                !page.contains("text") || !page["text"].is_string())
+                fail(where, "expected {\"title\": text, \"text\": text}");
+            s.pages[method] = {page["title"].get<std::string>(), page["text"].get<std::string>()};
+        }
+    }
     return s;
 }
 
@@ -42,20 +61,39 @@ DesktopHost::Settings DesktopHost::loadSettings(const std::string& path) {
     return parseSettings(engine::SceneFile::parse(text.str(), path), path);
 }
 
-std::unique_ptr<DesktopHost> DesktopHost::fromContent(const engine::Runtime& runtime) {
-    const std::string path = runtime.contentPath("host.json");
+std::unique_ptr<DesktopHost> DesktopHost::fromFile(const std::string& path) {
     try {
         return std::make_unique<DesktopHost>(loadSettings(path));
     } catch (const engine::LoadError& e) {
-        engine::logError(e.what(), "; rewarded videos stay unanswered");
+        engine::logError(e.what(), "; rewarded videos and notice items stay unanswered");
         return std::make_unique<DesktopHost>(Settings{});
     }
+}
+
+std::unique_ptr<DesktopHost> DesktopHost::fromContent(const engine::Runtime& runtime) {
+    return fromFile(runtime.contentPath("host.json"));
+}
+
+void DesktopHost::closePage() {
+    if (page_.empty()) return;
+    engine::logInfo("host: page ", page_, " closed");
+    page_.clear();
 }
 
 void DesktopHost::onCall(const std::string& method, const std::vector<std::string>& args) {
     std::string line = "host: " + method;
     for (auto& a : args) line += " \"" + a + "\"";
     engine::logInfo(line);
+    if (auto it = settings_.notices.find(method); it != settings_.notices.end() && args.size() == 3) {
+        engine::logInfo("host: answering ", args[0], ".", args[1], " \"", it->second, "\"");
+        post({args[0], args[1], it->second});
+        return;
+    }
+    if (settings_.pages.count(method)) {
+        page_ = method;
+        engine::logInfo("host: page ", method, " shows");
+        return;
+    }
     if (!settings_.videos.count(method)) return;
     if (!playing_.empty()) {
         engine::logInfo("host: ", method, " ignored, the ", playing_, " video is still playing");

@@ -1,0 +1,32 @@
+#include "game/host/PageOverlay.h"
+
+#include "game/host/DesktopHost.h"
+
+namespace game {
+
+void PageOverlay::fields(engine::FieldList<PageOverlay>& f) {
+    f.ref("_panel", &PageOverlay::_panel)
+        .ref("_txtTitle", &PageOverlay::_txtTitle)
+        .ref("_txtText", &PageOverlay::_txtText)
+        .method("Close", &PageOverlay::Close);
+}
+
+void PageOverlay::onStart() { show(); }
+
+void PageOverlay::onFrame() { show(); }
+
+void PageOverlay::Close() {
+    if (auto* desktop = dynamic_cast<DesktopHost*>(&runtime().host())) desktop->closePage();
+    show();
+}
+
+void PageOverlay::show() {
+    auto* desktop = dynamic_cast<DesktopHost*>(&runtime().host());
+    const DesktopHost::Page* page = desktop ? desktop->pageShowing() : nullptr;
+    if (_panel && _panel->activeSelf() != (page != nullptr)) _panel->setActive(page != nullptr);
+    if (!page) return;
+    setWidgetText(_txtTitle, page->title);
+    setWidgetText(_txtText, page->text);
+}
+
+} // namespace game
