@@ -242,3 +242,44 @@ TEST_F(SystemOpener, AMissingProgramOrAFailingOneIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// A bad content/links.json names itself and the field, and the buttons that read it do nothing.
+TEST(LinksFile, ProblemsNameTheFileAndTheField) {
+    gametest::registerTypes();
+    struct Case {
+        std::string json, field;
+    };
+    std::vector<Case> cases = {
+        {R"({"iconUrl": "file:///etc/hostname", "textUrl": "https://a.example/t", "appId": "a.b"})", "iconUrl"},
+        {R"({"iconUrl": "https://a.example/i", "appId": "a.b"})", "textUrl"},
+        {R"({"iconUrl": "https://a.example/i", "textUrl": "https://a.example/t", "appId": "a.b&x=1"})", "appId"},
+        {R"({"iconUrl": "https://a.example/i", "textUrl": "https://a.example/t", "appId": "a.b",
+             "totalTimeoutSeconds": 0})",
+         "totalTimeoutSeconds"},
+        {R"([1, 2])", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        char pattern[] = "/tmp/ragride-links-XXXXXX";
+        std::string dir = mkdtemp(pattern);
+        std::ofstream(dir + "/links.json") << c.json;
+        RuntimeConfig config;
+        config.contentDir = dir;
+        Runtime rt(config);
+        auto opener = std::make_unique<RecordingUrlOpener>();
+        auto& opened = opener->opened;
+        rt.setService<UrlOpener>(std::move(opener));
+        LogCapture log;
+        auto& root = SceneFile::loadText(rt.scene(), R"({"name": "Store", "components": [{"type": "AdsBtn"}]})",
+                                         "store.json");
+        rt.frame(1.0f / 60);
+        root.sendMessage("OprnUrl");
+        EXPECT_TRUE(log.contains(dir + "/links.json: " + c.field)) << log.text();
+        EXPECT_TRUE(opened.empty());
+        std::system(("rm -rf " + dir).c_str());
+    }
+}
+
+} // namespace
