@@ -3,6 +3,7 @@
 #include "RenderPixels.h"
 #include "UiTestSupport.h"
 #include "engine/render/RenderService.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 
 using namespace engine;
@@ -59,6 +60,34 @@ TEST(UiPixels, ButtonAndTextsInThreeLanguagesLandInTheirRects) {
     f.draw();
     double pressed = f.ink({0, 0, 960, 540}, 16);
     EXPECT_LT(pressed, 200.0 * 60 * 0.94 * 0.94 * 0.75) << "pressed: smaller and darker";
+}
+
+} // namespace
+
+namespace {
+
+// A decoded picture replaces the image's shape: red top half, blue bottom half, shown upright.
+TEST(UiPixels, APictureFillsItsImageRectUpright) {
+    UiScene ui(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Icon", "components": [{"type": "UiRect", "sizeDelta": [400, 400]}, {"type": "Image"}]}]})");
+    auto picture = std::make_shared<Picture>();
+    picture->width = 16;
+    picture->height = 16;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture->rgba.insert(picture->rgba.end(), {uint8_t(y < 8 ? 255 : 0), 0, uint8_t(y < 8 ? 0 : 255), 255});
+    picture->rectMax = {16, 16};
+    ui.get<Image>("Icon").picture = picture;
+    ui.frame();
+    Frame f(ui);
+    f.draw();
+    glm::vec4 r = ui.get<UiRect>("Icon").screenRect();
+    glm::vec4 top{r.x, r.y, r.z, r.w / 2}, bottom{r.x, r.y + r.w / 2, r.z, r.w / 2};
+    double half = double(r.z) * r.w / 2;
+    EXPECT_GT(f.ink(top, 16), 0.6 * half);
+    EXPECT_LT(f.ink(top, 0), 0.4 * half);
+    EXPECT_GT(f.ink(bottom, 0), 0.6 * half);
+    EXPECT_LT(f.ink(bottom, 16), 0.4 * half);
 }
 
 } // namespace

@@ -113,6 +113,7 @@ void Runtime::frame(float realDeltaTime) {
         frameIndex_ + 1; // frames begun, so a routine started before the first frame sees it pass
 
     for (HostMessage& m : host_->takeMessages()) scene_->sendMessageTo(m.object, m.method, m.arg);
+    for (auto& [type, service] : services_) service->frame();
     if (script_) {
         script_->apply(frameIndex_, *input_);
         if (script_->quitRequested(frameIndex_)) quit_ = true;

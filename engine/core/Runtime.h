@@ -32,6 +32,8 @@ struct RuntimeConfig {
 class Service {
   public:
     virtual ~Service() = default;
+    // Once a frame on the main thread, after host messages and before the scene's frame.
+    virtual void frame() {}
 };
 
 // Owns everything that outlives a scene: time, input, settings, host bridge, templates, the scene itself.

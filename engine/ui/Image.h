@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/UiFieldTraits.h"
 #include "engine/ui/UiShapes.h"
 
@@ -40,6 +42,8 @@ class Image : public Component {
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool raycastTarget = true;
+    // Set by code (a downloaded icon): drawn over the rect in place of the shape. Not content.
+    std::shared_ptr<const Picture> picture;
 
     static void fields(FieldList<Image>& f);
 

@@ -18,6 +18,7 @@ class SdlUiPainter : public UiPainter {
     float textWidth(std::string_view text, int pixelSize) override;
     float lineHeight(int pixelSize) override;
     void drawText(std::string_view text, int pixelSize, Color color, Vec2 topLeft) override;
+    void drawPicture(const Picture& picture, const std::array<Vec2, 4>& corners, Color tint) override;
 
   private:
     Draw2D& draw_;

@@ -15,6 +15,15 @@ void paintImage(const Image& image, const UiPlacement& placement, const CanvasMe
                 UiPainter& painter) {
     Color color = image.drawnColor();
     if (color.a <= 0 || placement.size.x <= 0 || placement.size.y <= 0) return;
+    if (image.picture) {
+        Vec2 s = placement.size;
+        std::array<Vec2, 4> corners = {metrics.toScreen(placement.canvasPoint({0, 0})),
+                                       metrics.toScreen(placement.canvasPoint({s.x, 0})),
+                                       metrics.toScreen(placement.canvasPoint({s.x, s.y})),
+                                       metrics.toScreen(placement.canvasPoint({0, s.y}))};
+        painter.drawPicture(*image.picture, corners, color);
+        return;
+    }
     auto outlines = uiShapeOutlines(image.shape.name, placement.size, image.cornerRadius);
     for (UiPolygon& polygon : uiApplyFill(outlines, placement.size, image.fillMethod, image.fillAmount)) {
         for (Vec2& v : polygon) v = metrics.toScreen(placement.canvasPoint(v));

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Picture.h"
 
 namespace engine {
 
@@ -16,6 +18,8 @@ class UiPainter {
     virtual float textWidth(std::string_view text, int pixelSize) = 0;
     virtual float lineHeight(int pixelSize) = 0;
     virtual void drawText(std::string_view text, int pixelSize, Color color, Vec2 topLeft) = 0;
+    // The picture's shown part mapped onto `corners` (bottom-left, bottom-right, top-right, top-left).
+    virtual void drawPicture(const Picture&, const std::array<Vec2, 4>& /*corners*/, Color /*tint*/) {}
 };
 
 } // namespace engine
