@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/ArrowAnim.h"
+#include "game/ui/ButtonEffect.h"
 #include "game/ui/OpenFailNote.h"
 #include "game/ui/TextRewVideo.h"
 
@@ -47,6 +48,20 @@ class SmallUiPieces : public gametest::GameTest {
     }
     float drawnWidth(const std::string& name) { return placementOf(find(name)).canvasSize().x; }
 };
+
+// Every button of the menus presses in the same way.
+TEST_F(SmallUiPieces, EveryButtonOfTheShippedMenusCarriesTheEffect) {
+    for (int scene : {1, 2}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(rt.loadSceneNow(scene));
+        int buttons = 0;
+        for (Button* b : rt.scene().findAll<Button>(true)) {
+            ++buttons;
+            EXPECT_NE(b->object().get<game::ButtonEffect>(), nullptr) << b->object().path();
+        }
+        EXPECT_GT(buttons, 5);
+    }
+}
 
 // With and without a Button beside it (the Button sets the press scale every frame too), and with
 // an authored scale that must survive the press.
