@@ -91,7 +91,9 @@ TEST_F(MatchScreen, PauseMenuAndResultPanelLeaveTheMatch) {
             ui("Result").setActive(true);
         click(c.path);
         // The picture closes first (from the pause too), then the scene changes.
-        if (c.scene != 2) EXPECT_EQ(rt.sceneIndex(), 2);
+        if (c.scene != 2) {
+            EXPECT_EQ(rt.sceneIndex(), 2);
+        }
         frames(9);
         EXPECT_EQ(rt.sceneIndex(), c.scene);
     }
