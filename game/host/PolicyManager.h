@@ -1,30 +1,23 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "game/host/NoticeButton.h"
 
 namespace game {
 
-// The privacy-policy button. Each enabling registers the object with the host, which answers setPolicy on
-// this object's name: "-1" hides the button, any other value leaves it as it is. A click asks the
-// host to show its privacy policy.
-class PolicyManager : public engine::Component {
+// The privacy-policy button: the host answers setPolicy, a click asks it to show its privacy policy.
+class PolicyManager : public NoticeButton {
   public:
-    // Travels to the host as the registration's third argument.
-    std::string TestValue = "-1";
-    // Set once the click listener is on the button, so that enabling again adds no second one.
-    bool FirstEnable = false;
-
+    PolicyManager();
     static void fields(engine::FieldList<PolicyManager>& f);
-    void onEnable() override;
 
-    void SetPolicy(const std::string& objectName, const std::string& callback, const std::string& testValue);
-    void Policy();
-    void setPolicy(std::string value);
-
-    // What the editor does when the component is first added: logs that the button is ready. Never
-    // called while the game runs.
-    void Reset();
+    void SetPolicy(const std::string& objectName, const std::string& callback, const std::string& testValue) {
+        registerWithHost(objectName, callback, testValue);
+    }
+    void Policy() { askForPage(); }
+    void setPolicy(std::string value) { takeAnswer(value); }
+    // What the editor does when the component is first added. Never called while the game runs.
+    void Reset() { logReady(); }
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/CameraEffects.h"
 #include "engine/ui/Image.h"
@@ -44,7 +45,11 @@ void CamEffect::setBlack(float opacity) {
     if (_black) _black->color = engine::Color{0, 0, 0, std::clamp(opacity, 0.0f, 1.0f)};
 }
 
-engine::Routine CamEffect::CloseScreen() {
+engine::Routine CamEffect::CloseScreen() { return closeVignette(std::nullopt); }
+
+engine::Routine CamEffect::CloseMainMenu(int level) { return closeVignette(level); }
+
+engine::Routine CamEffect::closeVignette(std::optional<int> sceneToLoad) {
     // The time scale is set to 1 on every step, so the picture closes even from a paused match.
     for (float step = kVignetteStart; step <= 1; step += kVignetteRate) {
         i = step;
@@ -53,17 +58,7 @@ engine::Routine CamEffect::CloseScreen() {
         co_await engine::wait(kStep);
     }
     setVignette(1);
-}
-
-engine::Routine CamEffect::CloseMainMenu(int level) {
-    for (float step = kVignetteStart; step <= 1; step += kVignetteRate) {
-        i = step;
-        setVignette(step);
-        time().timeScale = 1;
-        co_await engine::wait(kStep);
-    }
-    setVignette(1);
-    runtime().loadScene(level);
+    if (sceneToLoad) runtime().loadScene(*sceneToLoad);
 }
 
 engine::Until CamEffect::blackStep() {

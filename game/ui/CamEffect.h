@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ class CamEffect : public engine::Component {
   private:
     engine::Routine CloseScreen();
     engine::Routine CloseMainMenu(int level);
+    // Closes the picture step by step, then loads the scene if one is given.
+    engine::Routine closeVignette(std::optional<int> sceneToLoad);
     engine::Routine ScreenBlack(engine::Ref<engine::Object> go);
     // One black-fade step: game time while the game runs, real time while it stands still, so a fade
     // started from a pause neither hangs nor leaves the screen black.
