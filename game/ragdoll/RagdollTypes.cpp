@@ -8,6 +8,8 @@
 namespace game {
 
 // Registers this subsystem's component types with engine::Registry::global().
+void registerPlacementTypes();
+
 void registerRagdollTypes() {
     auto& registry = engine::Registry::global();
     registry.add<Body>("Body");
@@ -15,6 +17,7 @@ void registerRagdollTypes() {
     registry.add<Enemy_run>("Enemy_run");
     registry.add<PyramideStick>("PyramideStick");
     registry.add<TriggerAddEnemy>("TriggerAddEnemy");
+    registerPlacementTypes();
 }
 
 } // namespace game

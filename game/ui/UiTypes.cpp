@@ -11,6 +11,8 @@ namespace game {
 
 void registerTransitionTypes();
 void registerSmallPiecesTypes();
+void registerShopTypes();
+void registerSettingsTypes();
 
 // Registers this subsystem's component types with engine::Registry::global().
 void registerUiTypes() {
@@ -23,6 +25,8 @@ void registerUiTypes() {
     r.add<RideChoice>("RideChoice");
     registerTransitionTypes();
     registerSmallPiecesTypes();
+    registerShopTypes();
+    registerSettingsTypes();
     r.add<SlowMoCue>("SlowMoCue");
 }
 
