@@ -11,6 +11,7 @@
 #include "game/core/IGameManager.h"
 #include "game/core/TransportManager.h"
 #include "game/ragdoll/Body.h"
+#include "game/ragdoll/HandHelper.h"
 #include "game/vehicles/carController.h"
 
 namespace game {
@@ -36,6 +37,9 @@ void SensibleDriver::afterFrame(engine::Runtime& rt) {
     input.setHeld(engine::InputSource::Screen, "Brake", reversing);
     engine::Scene& scene = rt.scene();
     countFlashes(scene);
+    // A new player's first run shows the placement hint with the gas control hidden: tap it away.
+    if (auto* hint = scene.find<HandHelper>())
+        if (auto* button = hint->object().get<engine::Button>()) button->click();
 
     if (auto* manager = scene.find<IGameManager>()) {
         if (!stats.finished) {
