@@ -61,12 +61,13 @@ int run(const Options& o) {
     engine::RuntimeConfig config;
     config.headless = o.headless;
     config.prefsPath = engine::Prefs::defaultPath(o.saveDir);
+    // --lang stands in for the device language, which the language manager reads at every start.
+    config.deviceLanguage = o.lang;
     engine::Runtime rt(config);
     rt.setHost(game::DesktopHost::fromContent(rt));
 
     if (o.level >= 0) rt.prefs().setInt("curLevel", o.level);
     if (o.vehicle >= 0) rt.prefs().setInt("curPlayer", o.vehicle);
-    if (!o.lang.empty()) rt.prefs().setString("SLanguageL", o.lang);
 
     std::string inputFile = o.input;
     if (o.demo && inputFile.empty()) inputFile = rt.contentPath("demo/demo-run.input");

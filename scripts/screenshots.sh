@@ -26,3 +26,10 @@ shot menu-tractor.png 240 --scene 1
 shot fade-vignette.png 65 --scene 1 --input docs/scenes/menu-card-click.input
 shot fade-black.png 1236 --scene 1
 shot notice-panel.png 20 --scene 1 --input docs/scenes/notice-panel.input
+# The labels in each language (the menu, the pre-run panel and the result panel).
+shot menu-ru.png 20 --scene 1 --lang RU
+shot menu-en.png 20 --scene 1 --lang EN
+shot prerun-ru.png 30 --scene 2 --lang RU
+shot prerun-en.png 30 --scene 2 --lang EN
+shot result-ru.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive --lang RU
+shot result-en.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive --lang EN

@@ -9,6 +9,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/io/SceneFile.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/prefs/Prefs.h"
 
 namespace engine {
@@ -43,6 +44,10 @@ void Runtime::setInputScript(std::unique_ptr<InputScript> script) { script_ = st
 std::string Runtime::contentPath(const std::string& relative) const {
     if (!relative.empty() && relative[0] == '/') return relative;
     return config_.contentDir + "/" + relative;
+}
+
+std::string Runtime::deviceLanguage() const {
+    return config_.deviceLanguage.empty() ? systemLocale() : config_.deviceLanguage;
 }
 
 std::string Runtime::sceneFile(int index) const {

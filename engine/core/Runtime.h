@@ -26,6 +26,8 @@ struct RuntimeConfig {
     bool headless = true;
     // Scene files by index, relative to contentDir.
     std::vector<std::string> scenes = {"scenes/startup.json", "scenes/menu.json", "scenes/match.json"};
+    // The device language ("RU", "ru_RU.UTF-8"); empty reads the desktop's locale each time it is asked.
+    std::string deviceLanguage;
 };
 
 // A program-wide service (audio device, window, fonts) that outlives scenes.
@@ -57,6 +59,8 @@ class Runtime {
 
     // Absolute path of a content file.
     std::string contentPath(const std::string& relative) const;
+    // The device language: the configured one, else the desktop's locale.
+    std::string deviceLanguage() const;
     // Index of a scene in the list, or the path of any scene file.
     std::string sceneFile(int index) const;
 
