@@ -26,3 +26,4 @@ shot menu-tractor.png 240 --scene 1
 shot fade-vignette.png 65 --scene 1 --input docs/scenes/menu-card-click.input
 shot fade-black.png 1236 --scene 1
 shot notice-panel.png 20 --scene 1 --input docs/scenes/notice-panel.input
+shot settings.png 30 --scene 1 --input docs/scenes/settings-open.input
