@@ -117,12 +117,17 @@ TEST(Prefs, OverwriteReplacesValueAndKind) {
     prefs->setInt("k", 1);
     prefs->setInt("k", 2);
     EXPECT_EQ(prefs->getInt("k"), 2);
+    EXPECT_TRUE(prefs->hasKind("k", "int"));
     prefs->setString("k", "two");
     EXPECT_EQ(prefs->getInt("k"), 0);
     EXPECT_EQ(prefs->getString("k"), "two");
+    EXPECT_FALSE(prefs->hasKind("k", "int"));
+    EXPECT_TRUE(prefs->hasKind("k", "string"));
     prefs->setFloat("k", 2.5f);
     EXPECT_EQ(prefs->getString("k"), "");
     EXPECT_EQ(prefs->getFloat("k"), 2.5f);
+    EXPECT_TRUE(prefs->hasKind("k", "float"));
+    EXPECT_FALSE(prefs->hasKind("absent", "float"));
 }
 
 TEST(Prefs, DeleteKeyAndDeleteAll) {

@@ -223,6 +223,11 @@ bool Prefs::hasKey(const std::string& key) const {
     return lookup(has_.get(), key, nullptr) != nullptr;
 }
 
+bool Prefs::hasKind(const std::string& key, const std::string& kind) const {
+    ResetOnExit reset{get_.get()};
+    return lookup(get_.get(), key, kind.c_str()) != nullptr;
+}
+
 int Prefs::getInt(const std::string& key) const {
     ResetOnExit reset{get_.get()};
     sqlite3_stmt* row = lookup(get_.get(), key, "int");

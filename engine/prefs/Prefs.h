@@ -30,6 +30,8 @@ class Prefs {
     Prefs& operator=(const Prefs&) = delete;
 
     bool hasKey(const std::string& key) const;
+    // True when the key exists and holds `kind` ("int", "float" or "string").
+    bool hasKind(const std::string& key, const std::string& kind) const;
     int getInt(const std::string& key) const;
     float getFloat(const std::string& key) const;
     std::string getString(const std::string& key) const;

@@ -1,6 +1,5 @@
 #include "game/core/IGameManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioService.h"
@@ -8,6 +7,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPose.h"
+#include "game/core/StoredSetting.h"
 #include "game/core/TransportManager.h"
 #include "game/host/HostCalls.h"
 
@@ -84,20 +84,10 @@ void IGameManager::onStart() {
 }
 
 void IGameManager::readSlowMoStrength() {
-    engine::Prefs& prefs = runtime().prefs();
-    if (!prefs.hasKey("sliderSlowMo")) {
-        _slowMo = kDefaultSlowMo;
-        prefs.setFloat("sliderSlowMo", _slowMo);
-        return;
-    }
-    _slowMo = prefs.getFloat("sliderSlowMo");
-    // A strength of 2 or more would stop or reverse time; the slider offers only this range.
-    if (!(_slowMo >= kMinSlowMo && _slowMo <= kMaxSlowMo)) {
-        float clamped = std::isnan(_slowMo) ? kDefaultSlowMo : std::clamp(_slowMo, kMinSlowMo, kMaxSlowMo);
-        engine::logWarn(object().path(), " IGameManager: stored \"sliderSlowMo\" ", _slowMo, " is outside ",
-                        kMinSlowMo, "..", kMaxSlowMo, "; using ", clamped);
-        _slowMo = clamped;
-    }
+    // Any finite strength below the limit is the player's choice and is used as it is.
+    _slowMo = readStoredFloat(
+        *this, "sliderSlowMo", kDefaultSlowMo, [](float s) { return std::isfinite(s) && s < kSlowMoLimit; },
+        "a strength below 2 (time scale 2 - strength must stay positive)");
 }
 
 void IGameManager::onFrame() {

@@ -45,10 +45,9 @@ class IGameManager : public engine::Component {
     int curTransport = 0;
     engine::Ref<GameController> _gController;
 
-    // The slow-motion strengths the settings slider offers; a stored value outside is clamped.
     static constexpr float kDefaultSlowMo = 1.7f;
-    static constexpr float kMinSlowMo = 1.0f; // normal speed
-    static constexpr float kMaxSlowMo = 1.9f; // time scale 0.1
+    // A strength of this or more would stop or reverse time; such a stored value is not used.
+    static constexpr float kSlowMoLimit = 2.0f;
     static constexpr float kPhysicsStep = 0.02f;
     static constexpr float kSlowMoSeconds = 0.5f; // game time
 
