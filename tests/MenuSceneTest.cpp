@@ -42,6 +42,9 @@ class MenuScene : public ::testing::Test {
 };
 
 TEST_F(MenuScene, EachLevelCardStartsItsLevel) {
+    // The cards after the first are sold; bought, they start like the first.
+    rt.prefs().setInt("level1", 1);
+    rt.prefs().setInt("level2", 1);
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         openMenu();

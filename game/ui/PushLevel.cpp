@@ -1,0 +1,7 @@
+#include "game/ui/PushLevel.h"
+
+namespace game {
+
+void PushLevel::fields(engine::FieldList<PushLevel>& f) { badgeFields(f); }
+
+} // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace game {
+
+// A plain button's target that goes back to the main menu.
+class lvlButton : public engine::Component {
+  public:
+    static void fields(engine::FieldList<lvlButton>& f);
+    void LoadLevel();
+};
+
+} // namespace game
