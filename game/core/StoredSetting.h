@@ -7,7 +7,7 @@
 
 namespace game {
 
-// Settings the player chose on the settings screen, read back from the store by whoever uses them. A value of the wrong
+// Stored settings and purchases, read back by whoever uses them. A value of the wrong
 // kind or one that `valid` rejects is damage (a hand-edited or older save): it is replaced by
 // `fallback`, written back so the warning comes once, and named in the log with the reader.
 
