@@ -11,6 +11,7 @@ void registerLocalizationTypes();
 void registerHostTypes();
 void registerSceneryTypes();
 void registerSamplesTypes();
+void registerReplayTypes();
 
 void registerGameTypes() {
     static bool done = false;
@@ -25,6 +26,7 @@ void registerGameTypes() {
     registerHostTypes();
     registerSceneryTypes();
     registerSamplesTypes();
+    registerReplayTypes();
 }
 
 } // namespace game

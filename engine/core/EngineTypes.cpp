@@ -9,6 +9,7 @@ void registerPhysics3DTypes();
 void registerRenderTypes();
 void registerAudioTypes();
 void registerUiTypes();
+void registerAnimationTypes();
 
 void registerEngineTypes() {
     static bool done = false;
@@ -20,6 +21,7 @@ void registerEngineTypes() {
     registerRenderTypes();
     registerAudioTypes();
     registerUiTypes();
+    registerAnimationTypes();
 }
 
 void registerCoreTypes() { Registry::global().add<Transform>("Transform"); }

@@ -25,7 +25,8 @@ struct RuntimeConfig {
     std::string prefsPath = ":memory:";
     bool headless = true;
     // Scene files by index, relative to contentDir.
-    std::vector<std::string> scenes = {"scenes/startup.json", "scenes/menu.json", "scenes/match.json"};
+    std::vector<std::string> scenes = {"scenes/startup.json", "scenes/menu.json", "scenes/match.json",
+                                        "scenes/platformer.json", "scenes/car3d.json"};
     // The device language ("RU", "ru_RU.UTF-8"); empty reads the desktop's locale each time it is asked.
     std::string deviceLanguage;
 };

@@ -9,6 +9,7 @@ namespace game {
 
 // Registers this subsystem's component types with engine::Registry::global().
 void registerPlacementTypes();
+void registerHeroTypes();
 
 void registerRagdollTypes() {
     auto& registry = engine::Registry::global();
@@ -18,6 +19,7 @@ void registerRagdollTypes() {
     registry.add<PyramideStick>("PyramideStick");
     registry.add<TriggerAddEnemy>("TriggerAddEnemy");
     registerPlacementTypes();
+    registerHeroTypes();
 }
 
 } // namespace game

@@ -2,7 +2,13 @@
 
 namespace game {
 
+void registerPlatformerTypes();
+void registerCarSampleTypes();
+
 // Registers this subsystem's component types with engine::Registry::global().
-void registerSamplesTypes() {}
+void registerSamplesTypes() {
+    registerPlatformerTypes();
+    registerCarSampleTypes();
+}
 
 } // namespace game

@@ -3,6 +3,13 @@
 
 namespace game {
 
-void registerSceneryTypes() { engine::Registry::global().add<Camera2DFollow>("Camera2DFollow"); }
+void registerParallaxTypes();
+void registerContactEffectsTypes();
+
+void registerSceneryTypes() {
+    engine::Registry::global().add<Camera2DFollow>("Camera2DFollow");
+    registerParallaxTypes();
+    registerContactEffectsTypes();
+}
 
 } // namespace game

@@ -9,6 +9,8 @@
 namespace game {
 
 void registerTerrainTypes();
+void registerDrivesTypes();
+void registerCarControlTypes();
 
 // Registers this subsystem's component types with engine::Registry::global().
 void registerVehiclesTypes() {
@@ -21,6 +23,8 @@ void registerVehiclesTypes() {
     r.add<RiderGrip>("RiderGrip");
     r.add<IgnoreSelfCollision>("IgnoreSelfCollision");
     registerTerrainTypes();
+    registerDrivesTypes();
+    registerCarControlTypes();
 }
 
 } // namespace game

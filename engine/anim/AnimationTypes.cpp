@@ -1,0 +1,8 @@
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+// Keyframed clips and the animation player.
+void registerAnimationTypes() {}
+
+} // namespace engine

@@ -1,0 +1,8 @@
+#include "engine/core/Registry.h"
+
+namespace game {
+
+// The hero, collision ignoring and footsteps.
+void registerHeroTypes() {}
+
+} // namespace game

@@ -1,0 +1,8 @@
+#include "engine/core/Registry.h"
+
+namespace game {
+
+// Computer-driven cars, multi-wheel drive, pedals and nitro flames.
+void registerDrivesTypes() {}
+
+} // namespace game
