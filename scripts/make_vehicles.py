@@ -26,6 +26,10 @@ resting on a loose part would count as flight.
 Masses are high enough that the kick a loose part gets (a force of 500 for one step) throws it a
 few units, not across the level.
 
+The computer-driven vehicles of the levels (content/templates/hazards/oncomingCar.json and
+runawayTruck.json) are built from the same pieces, mirrored to face -x, with carControllerAi on the
+body instead of the player's controller, figures of their own welded on, and no poses to choose.
+
 Edit the designs and run
 
     python3 scripts/make_vehicles.py
@@ -33,6 +37,7 @@ Edit the designs and run
 then commit the script with the JSON it writes.
 """
 
+import copy
 import json
 import math
 import os
@@ -43,8 +48,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
 from content_units import SCALE, length, r4, ref, vec  # noqa: E402,F401
 
+import make_figures  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "vehicles")
+HAZARDS = os.path.join(ROOT, "content", "templates", "hazards")
 HEADER = "// Written by scripts/make_vehicles.py; change the script and run it again.\n"
 
 TAG = "Vechicle"
@@ -440,6 +448,159 @@ def tractor(d):
     }
 
 
+# ---- computer-driven vehicles (level objects) ----
+
+
+def mirrored(d):
+    """The design facing -x: every x turned round, outlines kept counter-clockwise."""
+    def flip(p):
+        return (-p[0], p[1])
+
+    def flip_part(p):
+        return replace(p, position=flip(p.position), rotation=-p.rotation)
+
+    return replace(
+        d,
+        body_paths=[([flip(p) for p in reversed(pts)], color) for pts, color in d.body_paths],
+        front_wheel=flip(d.front_wheel), back_wheel=flip(d.back_wheel),
+        parts=[flip_part(p) for p in d.parts],
+        trim=[(shape, size, flip(offset), color) for shape, size, offset, color in d.trim],
+    )
+
+
+@dataclass
+class Passenger:
+    """A figure welded onto a computer-driven vehicle: it comes off when the vehicle breaks up."""
+
+    name: str
+    build: str  # make_figures.BUILDS key
+    pose: str  # make_figures.POSES key
+    position: tuple  # its feet (the root) on the vehicle, sketch units
+
+
+@dataclass
+class Oncoming:
+    name: str
+    note: str
+    design: Design  # sketched facing +x like the player's vehicles; built mirrored
+    drive: dict  # carControllerAi fields
+    passengers: list
+
+
+def untagged(tree):
+    """A computer's vehicle is no player vehicle: no "Vechicle" tag, and layer 0, so it fires no
+    reveal trigger and the hazards that spare the player's vehicle do not spare it."""
+    tree = copy.deepcopy(tree)
+
+    def walk(o):
+        if o.get("tag") == TAG:
+            del o["tag"]
+        if o.get("layer") == LAYER:
+            del o["layer"]
+        for c in o.get("children", []):
+            walk(c)
+    walk(tree)
+    return tree
+
+
+def passenger(p):
+    mount = "Passengers/" + p.name
+    figure = make_figures.figure_tree("Figure", make_figures.BUILDS[p.build], make_figures.POSES[p.pose],
+                                      enemy={"sedan": True}, facing=-1, prefix=mount + "/Figure", capsule=False)
+    return {"name": p.name, "position": vec(-p.position[0], p.position[1]),
+            "components": [{"type": "RiderMount", "vehicle": ref("Body", "RigidBody2D")}],
+            "children": [figure]}
+
+
+def oncoming(o):
+    d = mirrored(o.design)
+    b = body(d)
+    controller = {"type": "carControllerAi", "frontwheel": ref("FrontAxle", "WheelJoint2D"),
+                  "backwheel": ref("BackAxle", "WheelJoint2D")}
+    controller.update(o.drive)
+    b["components"] = [c for c in b["components"] if c["type"] not in ("carController", "SoundSource")]
+    b["components"].insert(2, controller)
+    tree = {
+        "name": o.name,
+        "components": [{"type": "IgnoreSelfCollision"}],
+        "children": [
+            b,
+            wheel(d, "FrontWheel", d.front_wheel),
+            wheel(d, "BackWheel", d.back_wheel),
+            axle(d, "FrontAxle", d.front_wheel, "FrontWheel"),
+            axle(d, "BackAxle", d.back_wheel, "BackWheel"),
+        ] + [part(p) for p in d.parts],
+    }
+    tree = untagged(tree)
+    tree["children"].append({"name": "Passengers", "children": [passenger(p) for p in o.passengers]})
+    return tree
+
+
+def ai_motor_speeds(drive):
+    """Where the oncoming ramp settles (deg/s, positive: toward -x)."""
+    front, back = final_motor_speeds(drive)
+    return -front, -back
+
+
+ONCOMING = [
+    Oncoming(
+        name="oncomingCar",
+        note="A car driven by the computer toward the player (-x), a figure at the wheel; breaks up on the first hard knock.",
+        design=Design(
+            name="oncomingCar", note="",
+            body_paths=[
+                ([(-1.5, -0.2), (1.4, -0.2), (1.6, 0.1), (1.45, 0.35), (-1.45, 0.35)], "#3f8fcf"),
+                # The cabin's frame: the car on its back rests on it.
+                ([(-0.9, 0.35), (0.55, 0.35), (0.3, 0.95), (-0.75, 0.95)], "#3578b0"),
+            ],
+            body_mass=16.0,
+            wheel_radius=0.42, front_wheel=(1.0, -0.42), back_wheel=(-1.05, -0.42), wheel_mass=2.0,
+            sag=0.1,
+            drive={},
+            parts=[
+                Part("Hood", (0.95, 0.42), (0.7, 0.12), 1.5, "#2f6a9c"),
+                Part("Bumper", (1.6, -0.1), (0.14, 0.28), 1.0, "#2f3236"),
+                Part("Window", (0.38, 0.65), (0.18, 0.45), 0.4, "#a9d3f0", order=ORDER_BODY + 1, rotation=-25),
+                Part("Lamp", (1.55, 0.22), (0.1, 0.12), 0.2, "#ffe066", order=ORDER_BODY + 1),
+            ],
+            poses=[],
+            trim=[("box", (2.6, 0.06), (0.0, 0.25), "#f2f2f2")],
+        ),
+        # Settles at 1125 and 1200 deg/s: about 21 units/s toward the player.
+        drive={"TractionFront": True, "TractionBack": True, "speedF": 150, "stepSpeed": 5, "torqueF": 110},
+        passengers=[Passenger("Driver", "stick3", "seated", (-0.35, 0.35))],
+    ),
+    Oncoming(
+        name="runawayTruck",
+        note="A heavy truck driven by the computer toward the player (-x), figures riding on its bed; breaks up on the first hard knock.",
+        design=Design(
+            name="runawayTruck", note="",
+            body_paths=[
+                ([(-2.2, -0.15), (2.1, -0.15), (2.2, 0.2), (-2.2, 0.25)], "#b5452d"),
+                ([(0.8, 0.2), (2.05, 0.2), (2.0, 1.25), (0.85, 1.3)], "#b5452d"),
+                ([(-2.2, 0.25), (-2.05, 0.25), (-2.05, 0.7), (-2.2, 0.7)], "#8a3422"),
+            ],
+            body_mass=34.0,
+            wheel_radius=0.55, front_wheel=(1.55, -0.4), back_wheel=(-1.5, -0.4), wheel_mass=4.0,
+            sag=0.12, axle_mass=1.5,
+            drive={},
+            parts=[
+                Part("Window", (1.55, 0.9), (0.5, 0.45), 0.6, "#a9d3f0", corner=0.06, order=ORDER_BODY + 1),
+                Part("Bumper", (2.22, -0.05), (0.14, 0.3), 1.5, "#2f3236"),
+                Part("Crate", (-0.35, 0.5), (0.5, 0.5), 2.0, "#9a6a3a"),
+                Part("Lamp", (2.12, 0.35), (0.1, 0.14), 0.3, "#ffe066", order=ORDER_BODY + 1),
+            ],
+            poses=[],
+            trim=[("box", (3.8, 0.07), (-0.05, 0.18), "#f2c230")],
+        ),
+        # Settles at 720 and 780 deg/s: about 18 units/s, slow to get going, heavy when it arrives.
+        drive={"TractionFront": True, "TractionBack": True, "speedF": 120, "stepSpeed": 5, "torqueF": 240},
+        passengers=[Passenger("Rider1", "stick2", "seated", (-1.3, 0.25)),
+                    Passenger("Rider2", "stick5", "seated", (0.35, 0.25))],
+    ),
+]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for d in DESIGNS:
@@ -449,6 +610,11 @@ def main():
             out.write(HEADER + "// " + note + "\n" + to_json(vehicle(d)) + "\n")
     with open(os.path.join(OUT, TRACTOR.name + ".json"), "w") as out:
         out.write(HEADER + "// " + TRACTOR.note + "\n" + to_json(tractor(TRACTOR)) + "\n")
+    for o in ONCOMING:
+        front, back = ai_motor_speeds(o.drive)
+        note = "%s Gas ramp settles at front %g, rear %g deg/s." % (o.note, front, back)
+        with open(os.path.join(HAZARDS, o.name + ".json"), "w") as out:
+            out.write(HEADER + "// " + note + "\n" + to_json(oncoming(o)) + "\n")
 
 
 if __name__ == "__main__":

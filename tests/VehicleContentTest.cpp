@@ -161,3 +161,45 @@ TEST(VehicleContent, TheGasReachesCrashingSpeedAndTheBrakeReverses) {
         EXPECT_LT(std::fabs(m.car().transform().rotationZ()), 30.0f) << "still on its wheels";
     }
 }
+
+// The computer's vehicles of the levels on flat ground: they come at the player upright, their figures
+// aboard, and a knock against a wall breaks them up and lets the figures go.
+TEST(VehicleContent, OncomingVehiclesDriveTowardThePlayerAndBreakUpOnAKnock) {
+    for (const char* name : {"oncomingCar", "runawayTruck"}) {
+        SCOPED_TRACE(name);
+        gametest::registerTypes();
+        engine::LogCapture log;
+        engine::Runtime rt;
+        engine::SceneFile::loadText(rt.scene(), std::string(R"({"name": "Yard", "children": [
+          {"name": "GameManager", "components": [{"type": "IGameManager"},
+            {"type": "EffectManager", "_smoke": {"template": "effects/smoke"}}]},
+          {"name": "Ground", "tag": "Concrete", "layer": 11, "position": [0, -2.3],
+           "components": [{"type": "BoxCollider2D", "size": [400, 2], "friction": 0.9}]},
+          {"name": "Wall", "position": [-60, 5], "components": [{"type": "BoxCollider2D", "size": [2, 14]}]},
+          {"template": "hazards/)") + name + R"(", "name": "ai", "position": [40, 0]}]})",
+                                    "yard.json");
+        engine::Object& ai = *rt.scene().findObject("ai");
+        auto figures = ai.getAllInChildren<game::Enemy>();
+        ASSERT_FALSE(figures.empty());
+        auto held = [&] {
+            int n = 0;
+            for (game::Enemy* f : figures)
+                for (auto* s : f->object().getAllInChildren<engine::RigidBody2D>())
+                    n += s->object().get<engine::FixedJoint2D>() != nullptr;
+            return n;
+        };
+        const int welds = held();
+        EXPECT_GT(welds, 0);
+        auto& body = *ai.findChild("Body")->get<engine::RigidBody2D>();
+        for (int i = 0; i < 3 * 60; ++i) rt.frame(1.0f / 60);
+        EXPECT_EQ(log.count("rror"), 0) << log.text();
+        EXPECT_LT(body.position().x, 40 - 20) << "toward -x";
+        EXPECT_LT(std::fabs(ai.findChild("Body")->transform().rotationZ()), 30) << "on its wheels";
+        EXPECT_EQ(held(), welds) << "the figures still aboard";
+        for (int i = 0; i < 5 * 60; ++i) rt.frame(1.0f / 60);
+        EXPECT_LT(held(), welds) << "the wall knocked the figures loose";
+        int loose = 0;
+        for (game::Chassis* part : ai.getAllInChildren<game::Chassis>()) loose += part->_detach;
+        EXPECT_EQ(loose, int(ai.getAllInChildren<game::Chassis>().size())) << "broken up";
+    }
+}
