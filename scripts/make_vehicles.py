@@ -119,6 +119,37 @@ class Design:
     tyre_color: str = "#1c1c1c"
     hub_color: str = "#b8bcc2"
     turret: "Turret" = None
+    flame: "Flame" = None  # shown by CarNitro while "Boom" is held
+    pedals: "Pedals" = None
+    rover: "Rover" = None
+
+
+@dataclass
+class Flame:
+    """The nitro flame behind the body: drawn only, hidden until "Boom" is held."""
+
+    position: tuple  # its root, at the exhaust; the flame points back (-x) from there
+    size: tuple  # length, thickness
+
+
+@dataclass
+class Pedals:
+    """A crank on the frame that turns with the vehicle's speed (Pedal with _walk)."""
+
+    position: tuple
+    crank: float  # length of each arm
+
+
+@dataclass
+class Rover:
+    """Extra wheels between the front and the rear one, on hinges the way round that a positive motor
+    speed turns them clockwise: PlayerController drives them, and the carController on the body, its
+    traction flags off, only runs the run (start, flight, finish, "Turn") and lets the sprung front
+    and rear wheels roll."""
+
+    wheels: list  # positions
+    maxSpeed: float
+    torque: float  # per driven wheel
 
 
 @dataclass
@@ -152,7 +183,35 @@ def body(d):
                                                                      cornerRadius=0.03)]})
     if d.turret:
         children.append(turret(d.turret))
+    if d.flame:
+        comps.append({"type": "CarNitro", "_nitro": ref("Body/Flame")})
+        children.append(flame(d.flame))
+    if d.pedals:
+        children.append(pedals(d.pedals))
+    if d.rover:
+        comps.append({"type": "PlayerController", "maxSpeed": d.rover.maxSpeed,
+                      "_wheels": [ref("MidAxle%d" % i) for i in range(len(d.rover.wheels))]})
     return {"name": "Body", "tag": TAG, "layer": LAYER, "components": comps, "children": children}
+
+
+def flame(f):
+    length_, thick = f.size
+    return {"name": "Flame", "position": vec(*f.position), "components": [
+        sprite("capsule", (length_, thick), "#ff7a1a", ORDER_BODY - 1, (-length_ / 2, 0)),
+        sprite("capsule", (length_ * 0.6, thick * 0.55), "#ffe066", ORDER_BODY - 1, (-length_ * 0.3, 0)),
+    ]}
+
+
+def pedals(p):
+    # Drawn in front of the rider's legs; the crank turns about its own origin, the axle.
+    arm = p.crank
+    return {"name": "Crank", "position": vec(*p.position), "components": [
+        {"type": "Pedal", "_walk": True},
+        sprite("circle", (0.16, 0.16), "#3a3d42", ORDER_WHEEL),
+        sprite("box", (0.05, 2 * arm), "#8b8f96", ORDER_WHEEL),
+        sprite("box", (0.16, 0.05), "#1e1e1e", ORDER_WHEEL, (0, arm)),
+        sprite("box", (0.16, 0.05), "#1e1e1e", ORDER_WHEEL, (0, -arm)),
+    ]}
 
 
 def turret(t):
@@ -273,9 +332,26 @@ def vehicle(d):
             wheel(d, "BackWheel", d.back_wheel),
             axle(d, "FrontAxle", d.front_wheel, "FrontWheel"),
             axle(d, "BackAxle", d.back_wheel, "BackWheel"),
-        ] + [part(p) for p in d.parts] + [poses(d)],
+        ] + rover_wheels(d) + [part(p) for p in d.parts] + [poses(d)],
     }
     return tree
+
+
+def rover_wheels(d):
+    if not d.rover:
+        return []
+    out = []
+    for i, position in enumerate(d.rover.wheels):
+        w = wheel(d, "MidWheel%d" % i, position)
+        w["components"] = [c for c in w["components"] if c["type"] != "ChassisConnect"]
+        a = axle(d, "MidAxle%d" % i, position, "MidWheel%d" % i)
+        # On the axle, connected to the wheel: the motor turns the axle (and the body) against the wheel,
+        # so a positive speed turns the wheel clockwise, forward.
+        a["components"] = [c for c in a["components"] if c["type"] != "WheelJoint2D"]
+        a["components"].insert(2, {"type": "HingeJoint2D", "connectedBody": ref("MidWheel%d" % i, "RigidBody2D"),
+                                   "motor": {"motorSpeed": 0, "maxMotorTorque": d.rover.torque}})
+        out += [w, a]
+    return out
 
 
 def final_motor_speeds(drive):
@@ -321,6 +397,7 @@ DESIGNS = [
         ],
         poses=[Pose("Seat", (-0.2, 0.3)), Pose("Hood", (0.85, 0.6)), Pose("Headstand", (-0.45, 2.05), 180)],
         trim=[("box", (1.9, 0.08), (0.0, 0.22), "#f2f2f2")],
+        flame=Flame((-1.38, 0.02), (0.8, 0.26)),
     ),
     Design(
         name="truck",
@@ -366,6 +443,7 @@ DESIGNS = [
             Part("Plate", (-0.85, 0.22), (0.08, 0.2), 0.2, "#f2f2f2"),
         ],
         poses=[Pose("Saddle", (0.0, 0.05)), Pose("Stand", (-0.2, 0.36), -15), Pose("Flat", (-0.6, 0.55), -90)],
+        flame=Flame((-0.8, -0.05), (0.7, 0.2)),
     ),
     Design(
         name="tank",
@@ -390,6 +468,60 @@ DESIGNS = [
         poses=[Pose("Hatch", (-0.35, 0.85)), Pose("Deck", (-1.15, 0.35)), Pose("Lying", (-0.9, 0.55), -90)],
         trim=[("capsule", (3.9, 0.55), (-0.05, -0.45), "#2e2e2a")],
         turret=Turret(position=(0.05, 0.6), dome=(1.1, 0.5), barrel=(2.0, 0.16), color="#4d5c31"),
+    ),
+    Design(
+        name="rover",
+        note="Six-wheeled rover: four middle wheels driven by one speed that builds slowly, long and steady, rolls over anything.",
+        body_paths=[
+            ([(-2.25, -0.1), (2.2, -0.1), (2.35, 0.15), (2.15, 0.4), (-2.25, 0.4)], "#8a4fc2"),
+            # The roll cage: a rover on its back rests on it.
+            ([(-1.1, 0.4), (-0.98, 0.4), (-0.75, 1.45), (-0.87, 1.45)], "#3a3d42"),
+            ([(-0.87, 1.45), (0.35, 1.45), (0.35, 1.55), (-0.87, 1.55)], "#3a3d42"),
+        ],
+        body_mass=24.0,
+        wheel_radius=0.36, front_wheel=(2.0, -0.36), back_wheel=(-2.0, -0.36), wheel_mass=2.0,
+        sag=0.08, angular_drag=6.0,
+        tyre_color="#222222", hub_color="#f2c230",
+        # carController runs the run only: no traction of its own, so the front and rear wheels roll.
+        drive={"TractionFront": False, "TractionBack": False, "speedF": 150, "stepSpeed": 5, "speedB": -500,
+               "torqueF": 200, "torqueB": 300},
+        rover=Rover(wheels=[(1.2, -0.36), (0.4, -0.36), (-0.4, -0.36), (-1.2, -0.36)], maxSpeed=2200, torque=170),
+        parts=[
+            Part("Hood", (1.35, 0.5), (0.9, 0.18), 2.0, "#6e3a9e"),
+            Part("Bumper", (2.35, -0.02), (0.14, 0.3), 1.0, "#2f3236"),
+            Part("Antenna", (-1.9, 0.9), (0.05, 1.0), 0.2, "#3a3d42"),
+            Part("Box", (-1.75, 0.58), (0.55, 0.32), 1.5, "#c9a04a"),
+        ],
+        poses=[Pose("Seat", (-0.35, 0.4)), Pose("Hood", (1.3, 0.6)), Pose("Lying", (-1.0, 0.6), -90)],
+        trim=[("box", (4.2, 0.07), (-0.05, 0.3), "#f2c230")],
+    ),
+    Design(
+        name="bicycle",
+        note="Pedal bicycle, long in the wheelbase: light and slow to speed up, the cranks turn with its speed; rear-drive.",
+        body_paths=[
+            # Top tube, down tube, seat tube, chain stay and stem: thin pieces of the frame's collider.
+            ([(-0.6, 0.44), (0.6, 0.48), (0.6, 0.56), (-0.6, 0.52)], "#d23c6e"),
+            ([(0.52, 0.52), (0.62, 0.52), (0.16, -0.2), (0.06, -0.2)], "#d23c6e"),
+            ([(0.06, -0.2), (0.16, -0.2), (-0.5, 0.52), (-0.6, 0.52)], "#d23c6e"),
+            ([(-1.1, -0.24), (0.1, -0.24), (0.1, -0.16), (-1.1, -0.16)], "#a82d57"),
+            ([(0.56, 0.52), (0.64, 0.52), (0.78, 0.9), (0.7, 0.9)], "#3a3d42"),
+            # The saddle.
+            ([(-0.72, 0.54), (-0.38, 0.54), (-0.4, 0.62), (-0.7, 0.62)], "#1e1e1e"),
+        ],
+        body_mass=13.0,
+        wheel_radius=0.42, front_wheel=(1.1, -0.2), back_wheel=(-1.1, -0.2), wheel_mass=1.0,
+        sag=0.06, axle_mass=0.5, angular_drag=14.0,
+        tyre_color="#1c1c1c", hub_color="#d0d4da",
+        drive={"TractionFront": False, "TractionBack": True, "speedF": 140, "stepSpeed": 5, "speedB": -500,
+               "torqueF": 170, "torqueB": 300},
+        pedals=Pedals(position=(0.1, -0.18), crank=0.2),
+        parts=[
+            Part("Basket", (0.95, 0.8), (0.35, 0.25), 1.5, "#b08850"),
+            Part("Bell", (0.8, 0.95), (0.1, 0.1), 0.1, "#ffe066", shape="circle", order=ORDER_BODY + 1),
+            Part("Rack", (-1.0, 0.35), (0.45, 0.06), 0.4, "#3a3d42"),
+            Part("Lamp", (-1.3, 0.3), (0.08, 0.12), 0.1, "#ff5040", order=ORDER_BODY + 1),
+        ],
+        poses=[Pose("Saddle", (-0.25, 0.0)), Pose("Stand", (0.0, 0.56), -10), Pose("Handlebar", (0.7, 0.92), 10)],
     ),
 ]
 
