@@ -508,12 +508,12 @@ DESIGNS = [
             # The saddle.
             ([(-0.72, 0.54), (-0.38, 0.54), (-0.4, 0.62), (-0.7, 0.62)], "#1e1e1e"),
         ],
-        body_mass=13.0,
+        body_mass=20.0,
         wheel_radius=0.42, front_wheel=(1.1, -0.2), back_wheel=(-1.1, -0.2), wheel_mass=1.0,
         sag=0.06, axle_mass=0.5, angular_drag=14.0,
         tyre_color="#1c1c1c", hub_color="#d0d4da",
         drive={"TractionFront": False, "TractionBack": True, "speedF": 140, "stepSpeed": 5, "speedB": -500,
-               "torqueF": 170, "torqueB": 300},
+               "torqueF": 230, "torqueB": 300},
         pedals=Pedals(position=(0.1, -0.18), crank=0.2),
         parts=[
             Part("Basket", (0.95, 0.8), (0.35, 0.25), 1.5, "#b08850"),

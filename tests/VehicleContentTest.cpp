@@ -14,6 +14,9 @@
 #include "game/scenery/TerrainShape.h"
 #include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/CarNitro.h"
+#include "game/vehicles/Pedal.h"
+#include "game/vehicles/PlayerController.h"
 #include "game/vehicles/carController.h"
 
 namespace {
@@ -203,5 +206,47 @@ TEST(VehicleContent, OncomingVehiclesDriveTowardThePlayerAndBreakUpOnAKnock) {
         int loose = 0;
         for (game::Chassis* part : ai.getAllInChildren<game::Chassis>()) loose += part->_detach;
         EXPECT_EQ(loose, int(ai.getAllInChildren<game::Chassis>().size())) << "broken up";
+    }
+}
+
+// What sets the new rides apart: the rover drives six wheels or more through PlayerController, the
+// bicycle's cranks turn as it rolls, and every nitro vehicle shows its flame while "Boom" is held.
+TEST(VehicleContent, RoverDrivesManyWheelsBicycleCranksTurnAndNitroFlamesShow) {
+    {
+        Match m(3, kRover);
+        auto* drive = m.vehicle().getInChildren<game::PlayerController>();
+        ASSERT_NE(drive, nullptr);
+        EXPECT_GE(drive->_wheels.size() + 2, 6u) << "six wheels or more";
+        m.frames(30);
+        m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
+        m.frames(120);
+        EXPECT_TRUE(m.manager().play) << "its carController starts the run";
+        EXPECT_GT(drive->currentSpeed, 400);
+        for (auto& wheel : drive->_wheels) EXPECT_EQ(wheel->get<engine::MotorJoint2D>()->motor().motorSpeed, drive->currentSpeed);
+    }
+    {
+        Match m(3, 5);
+        auto* crank = m.vehicle().getInChildren<game::Pedal>();
+        ASSERT_NE(crank, nullptr);
+        m.frames(120); // settled on its springs
+        const float still = crank->transform().localRotationZ();
+        m.frames(10);
+        EXPECT_NEAR(crank->transform().localRotationZ(), still, 3.0f) << "at rest, barely (a riding crank turns 60 degrees in 10 frames)";
+        m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
+        m.frames(120);
+        EXPECT_FLOAT_EQ(crank->_speed, -game::Pedal::kFastestTurn) << "riding: the fastest turn";
+    }
+    for (int v = 0; v < kVehicleCount; ++v) {
+        SCOPED_TRACE(kVehicles[v]);
+        Match m(3, v);
+        m.frames(2);
+        auto* flame = m.vehicle().getInChildren<game::CarNitro>();
+        EXPECT_EQ(flame != nullptr, m.car().isNitro) << "a flame exactly on the nitro vehicles";
+        if (!flame) continue;
+        ASSERT_TRUE(flame->_nitro);
+        EXPECT_FALSE(flame->_nitro->activeSelf());
+        m.rt.input().setHeld(engine::InputSource::Script, "Boom", true);
+        m.frames(1);
+        EXPECT_TRUE(flame->_nitro->activeInHierarchy());
     }
 }

@@ -273,3 +273,24 @@ TEST_F(DrivesContentTest, MissingWheelsAreNamedOnceAndNothingBreaks) {
     EXPECT_GT(component<game::carControllerAi>("Oncoming").curSpeed, 0);
     EXPECT_EQ(log.count("bad-drives.json"), 5) << "nothing more once running";
 }
+
+// In the match: a ride whose PlayerController lists no wheels, and an oncoming car without wheels
+// beside the road. Each is named once at load; the run still starts and the frames go on.
+TEST_F(AiCarTest, AMatchWithDrivesLackingWheelsStillStarts) {
+    std::string car = vehicletest::kTestCar;
+    const std::string controller = R"({"type": "carController")";
+    car.replace(car.find(controller), 0, R"({"type": "PlayerController"}, )");
+    engine::LogCapture log;
+    start(R"({"name": "Wreck", "position": [30, 0], "components": [
+               {"type": "RigidBody2D", "mass": 3}, {"type": "BoxCollider2D", "size": [3, 1]},
+               {"type": "carControllerAi"}]})",
+          true, car.c_str());
+    EXPECT_EQ(log.count("PlayerController._wheels: "), 1) << log.text();
+    EXPECT_EQ(log.count("test.json: Match/Wreck: carControllerAi.frontwheel: "), 1) << log.text();
+    EXPECT_EQ(log.count("test.json: Match/Wreck: carControllerAi.backwheel: "), 1) << log.text();
+    hold("Jump");
+    frames(120);
+    EXPECT_TRUE(manager().play);
+    EXPECT_GT(body().position().x, 0.3f) << "the ride drives on its controller";
+    EXPECT_EQ(log.count("rror"), 3) << log.text();
+}
