@@ -22,6 +22,9 @@ shot crate-chain.png 372 --scene 2 --level 4 --vehicle 1 --autodrive
 shot tank-firing.png 268 --scene 2 --level 4 --vehicle 3 --autodrive
 shot grinder.png 900 --scene 2 --level 4 --vehicle 1 --autodrive
 shot rope-bridge.png 125 --scene docs/scenes/rope-bridge.json
+# The six rides of the pre-run choice, the rover on show; the computer's car meeting the buggy.
+shot vehicle-choice.png 30 --scene 2 --level 0 --vehicle 4 --lang EN
+shot oncoming.png 195 --scene docs/scenes/oncoming.json --input docs/scenes/oncoming.input
 shot menu-tractor.png 240 --scene 1
 shot fade-vignette.png 65 --scene 1 --input docs/scenes/menu-card-click.input
 shot fade-black.png 1236 --scene 1
