@@ -189,7 +189,8 @@ def body(d):
     if d.pedals:
         children.append(pedals(d.pedals))
     if d.rover:
-        comps.append({"type": "PlayerController", "maxSpeed": d.rover.maxSpeed,
+        # The match pauses on Escape; reloading the scene there would throw the run away.
+        comps.append({"type": "PlayerController", "maxSpeed": d.rover.maxSpeed, "reloadOnEscape": False,
                       "_wheels": [ref("MidAxle%d" % i) for i in range(len(d.rover.wheels))]})
     return {"name": "Body", "tag": TAG, "layer": LAYER, "components": comps, "children": children}
 

@@ -250,3 +250,21 @@ TEST(VehicleContent, RoverDrivesManyWheelsBicycleCranksTurnAndNitroFlamesShow) {
         EXPECT_TRUE(flame->_nitro->activeInHierarchy());
     }
 }
+
+// The match pauses on Escape: the rover's drive leaves the scene alone, so the run goes on after it.
+TEST(VehicleContent, EscapeOnTheRoverPausesTheMatchAndKeepsTheRun) {
+    gametest::registerTypes();
+    engine::Runtime rt;
+    rt.setHost(std::make_unique<engine::RecordingHost>());
+    rt.prefs().setInt("curPlayer", kRover);
+    ASSERT_TRUE(rt.loadSceneNow(2));
+    int loads = 0;
+    rt.sceneLoaded.push_back([&](engine::Scene&) { ++loads; });
+    for (int i = 0; i < 30; ++i) rt.frame(1.0f / 60);
+    rt.input().setKey("Escape", true);
+    rt.frame(1.0f / 60);
+    rt.input().setKey("Escape", false);
+    for (int i = 0; i < 5; ++i) rt.frame(1.0f / 60);
+    EXPECT_EQ(loads, 0);
+    ASSERT_NE(rt.scene().find<game::PlayerController>(), nullptr);
+}

@@ -13,7 +13,8 @@ using vehicletest::VehicleTest;
 
 namespace {
 
-// The test car's shape (references from the scene's root) with the computer at the wheel (stepSpeed 10, speedF 50), facing the player.
+// The test car's shape (references from the scene's root) with the computer at the wheel (stepSpeed 10,
+// speedF 50), facing the player.
 const char* kAiCar = R"({"name": "aiCar", "children": [
     {"name": "Body", "position": [20, 0], "components": [
       {"type": "RigidBody2D", "mass": 2}, {"type": "BoxCollider2D", "size": [2, 0.4]},
@@ -36,7 +37,9 @@ const char* kAiCar = R"({"name": "aiCar", "children": [
 
 class AiCarTest : public VehicleTest {
   protected:
-    void begin(const std::string& extra = "", bool ground = true) { start(std::string(kAiCar) + extra, ground); }
+    void begin(const std::string& extra = "", bool ground = true) {
+        start(std::string(kAiCar) + extra, ground);
+    }
     game::carControllerAi& ai() { return *find("aiCar").getInChildren<game::carControllerAi>(); }
     engine::RigidBody2D& aiBody() { return *ai().object().get<engine::RigidBody2D>(); }
 };
@@ -76,7 +79,7 @@ TEST_F(AiCarTest, NitroPushesWithoutTheMassAndTheFinishStopsTheCameraButNotTheRu
                               {"type": "Nitro", "speed": 30}]},
              {"name": "Goal", "tag": "Finish", "layer": 14, "position": [20, 0], "active": false,
                "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [4, 4]}]})",
-            false);
+          false);
     noGravity();
     auto& ai = *find("aiCar").getInChildren<game::carControllerAi>();
     ai.TractionFront = ai.TractionBack = false;
@@ -135,8 +138,12 @@ class PlayerControllerTest : public gametest::GameTest {
         frames(1);
     }
     game::PlayerController& drive() { return component<game::PlayerController>("Body"); }
-    engine::MotorJoint2D& joint(int i) { return *find("Axle" + std::to_string(i)).get<engine::MotorJoint2D>(); }
-    void hold(const char* button, bool down) { rt.input().setHeld(engine::InputSource::Script, button, down); }
+    engine::MotorJoint2D& joint(int i) {
+        return *find("Axle" + std::to_string(i)).get<engine::MotorJoint2D>();
+    }
+    void hold(const char* button, bool down) {
+        rt.input().setHeld(engine::InputSource::Script, button, down);
+    }
     std::vector<float> run(int n) {
         std::vector<float> out;
         for (int i = 0; i < n; ++i) {
@@ -154,7 +161,8 @@ struct SpeedCase {
     std::vector<float> speeds;
 };
 
-class PlayerControllerSpeeds : public PlayerControllerTest, public ::testing::WithParamInterface<SpeedCase> {};
+class PlayerControllerSpeeds : public PlayerControllerTest,
+                               public ::testing::WithParamInterface<SpeedCase> {};
 
 } // namespace
 

@@ -13,9 +13,7 @@ void Pedal::fields(engine::FieldList<Pedal>& f) {
         .add("demo", &Pedal::demo);
 }
 
-void Pedal::onStart() {
-    _body = object().getInParent<engine::RigidBody2D>();
-}
+void Pedal::onStart() { _body = object().getInParent<engine::RigidBody2D>(); }
 
 void Pedal::onFrame() {
     if (demo) turn();

@@ -18,21 +18,25 @@ engine::MotorJoint2D* wheelMotor(const engine::Ref<engine::Object>& wheel) {
 void PlayerController::fields(engine::FieldList<PlayerController>& f) {
     f.ref("_wheels", &PlayerController::_wheels)
         .add("currentSpeed", &PlayerController::currentSpeed)
-        .add("maxSpeed", &PlayerController::maxSpeed);
+        .add("maxSpeed", &PlayerController::maxSpeed)
+        .add("reloadOnEscape", &PlayerController::reloadOnEscape);
     f.method("GoWheels", &PlayerController::GoWheels);
     // Checked once the references are resolved; wheels without a joint are skipped, the rest drive.
     f.check([](PlayerController& c) -> std::optional<engine::ContentFix> {
         if (c._wheels.empty())
-            return engine::ContentFix{"PlayerController._wheels",
-                                      "no wheels to drive; list the objects that carry the wheels' motor joints"};
+            return engine::ContentFix{
+                "PlayerController._wheels",
+                "no wheels to drive; list the objects that carry the wheels' motor joints"};
         for (size_t i = 0; i < c._wheels.size(); ++i)
             if (!wheelMotor(c._wheels[i]))
-                return engine::ContentFix{"PlayerController._wheels[" + std::to_string(i) + "]",
-                                          "has no wheel or hinge joint with a motor; that wheel is not driven"};
+                return engine::ContentFix{
+                    "PlayerController._wheels[" + std::to_string(i) + "]",
+                    "has no wheel or hinge joint with a motor; that wheel is not driven"};
         return std::nullopt;
     });
     f.check([](PlayerController& c) {
-        return engine::requireAbove("PlayerController.maxSpeed", c.maxSpeed, 0, carController::kMaxWheelSpeed / 4,
+        return engine::requireAbove("PlayerController.maxSpeed", c.maxSpeed, 0,
+                                    carController::kMaxWheelSpeed / 4,
                                     "the gas raises the speed only below maxSpeed");
     });
     f.check([](PlayerController& c) -> std::optional<engine::ContentFix> {
@@ -42,9 +46,10 @@ void PlayerController::fields(engine::FieldList<PlayerController>& f) {
         const float asked = c.maxSpeed;
         c.maxSpeed = top;
         return engine::ContentFix{"PlayerController.maxSpeed",
-                                  "the wheels would turn beyond " + std::to_string(int(carController::kMaxWheelSpeed)) +
-                                      " deg/s, more than a physics step can turn them; " + std::to_string(int(asked)) +
-                                      " lowered to " + std::to_string(int(top))};
+                                  "the wheels would turn beyond " +
+                                      std::to_string(int(carController::kMaxWheelSpeed)) +
+                                      " deg/s, more than a physics step can turn them; " +
+                                      std::to_string(int(asked)) + " lowered to " + std::to_string(int(top))};
     });
     // After the vehicle's own controller, when both sit on one vehicle: the wheels carry this speed.
     f.order(10);
@@ -58,7 +63,8 @@ void PlayerController::onStart() {
 void PlayerController::onFrame() {
     engine::Input& input = runtime().input();
     if (currentSpeed > 0) currentSpeed -= kCoastLoss;
-    if (input.keyPressed("Escape") && runtime().sceneIndex() >= 0) runtime().loadScene(runtime().sceneIndex());
+    if (reloadOnEscape && input.keyPressed("Escape") && runtime().sceneIndex() >= 0)
+        runtime().loadScene(runtime().sceneIndex());
     const float h = input.axis("Horizontal");
     if ((input.held("Jump") || h > 0) && currentSpeed < maxSpeed) currentSpeed += kGasStep;
     if ((input.held("Brake") || h < 0) && currentSpeed >= 0) currentSpeed -= kBrakeStep;

@@ -14,6 +14,9 @@ class PlayerController : public engine::Component {
     std::vector<engine::Ref<engine::Object>> _wheels;
     float currentSpeed = 0; // deg/s, as commanded
     float maxSpeed = 600;   // the gas raises the speed only below this
+    // Escape (the back key) reloads the scene; off where the scene gives Escape its own meaning (the
+    // match pauses on it, and a reload there would throw the run away).
+    bool reloadOnEscape = true;
 
     static constexpr float kCoastLoss = 10;
     static constexpr float kGasStep = 15;

@@ -212,8 +212,10 @@ void carController::drive() {
 }
 
 void carController::gasRamp(float step, float ceiling) {
-    if (TractionFront && rampWheel(curSpeed, motorFront, step, ceiling, torqueF, -1)) frontwheel->setMotor(motorFront);
-    if (TractionBack && rampWheel(curSpeed, motorBack, step, ceiling, torqueF, -1)) backwheel->setMotor(motorBack);
+    if (TractionFront && rampWheel(curSpeed, motorFront, step, ceiling, torqueF, -1))
+        frontwheel->setMotor(motorFront);
+    if (TractionBack && rampWheel(curSpeed, motorBack, step, ceiling, torqueF, -1))
+        backwheel->setMotor(motorBack);
 }
 
 void carController::applyRunState() {

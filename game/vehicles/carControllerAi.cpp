@@ -15,12 +15,13 @@ namespace {
 
 // Checked once the references are resolved: a car without one of its joints drives on the other, or
 // stands where the level put it.
-std::optional<engine::ContentFix> needsJoint(const engine::Ref<engine::WheelJoint2D>& joint, const char* field,
-                                             bool driven) {
+std::optional<engine::ContentFix> needsJoint(const engine::Ref<engine::WheelJoint2D>& joint,
+                                             const char* field, bool driven) {
     if (joint || !driven) return std::nullopt;
-    return engine::ContentFix{std::string("carControllerAi.") + field,
-                              "no wheel joint to drive; set it to the WheelJoint2D of a wheel's axle or clear "
-                              "the traction flag"};
+    return engine::ContentFix{
+        std::string("carControllerAi.") + field,
+        "no wheel joint to drive; set it to the WheelJoint2D of a wheel's axle or clear "
+        "the traction flag"};
 }
 
 } // namespace
@@ -56,8 +57,9 @@ void carControllerAi::fields(engine::FieldList<carControllerAi>& f) {
         if (speed <= carController::kMaxWheelSpeed) return std::nullopt;
         while (c.speedF > 0 && settled() > carController::kMaxWheelSpeed) c.speedF -= c.stepSpeed;
         std::ostringstream s;
-        s << "the gas ramp settles the wheels at " << speed << " deg/s, beyond the " << carController::kMaxWheelSpeed
-          << " deg/s a physics step can turn them; ceiling " << asked << " lowered to " << c.speedF;
+        s << "the gas ramp settles the wheels at " << speed << " deg/s, beyond the "
+          << carController::kMaxWheelSpeed << " deg/s a physics step can turn them; ceiling " << asked
+          << " lowered to " << c.speedF;
         return engine::ContentFix{"carControllerAi.speedF", s.str()};
     });
 }
