@@ -238,7 +238,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<std::unique_ptr<FieldBase>> fields;
     std::unordered_map<std::string, MethodFn> methods;
-    // Run by the scene loader on each component it read, once the object's components are all there.
+    // Run by the scene loader on each component it read, once the whole file is built and its references
+    // are resolved (a check may test what a reference points at).
     std::vector<CheckFn> checks;
 
     const FieldBase* field(const std::string& n) const;
