@@ -666,6 +666,11 @@ def oncoming(o):
     }
     tree = untagged(tree)
     tree["children"].append({"name": "Passengers", "children": [passenger(p) for p in o.passengers]})
+    # The root at ground level, like every level object: a level places it on the road.
+    lift = length(d.wheel_radius - d.front_wheel[1])
+    for child in tree["children"]:
+        x, y = child.get("position", [0, 0])
+        child["position"] = [x, r4(y + lift)]
     return tree
 
 

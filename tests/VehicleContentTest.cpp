@@ -181,7 +181,7 @@ TEST(VehicleContent, OncomingVehiclesDriveTowardThePlayerAndBreakUpOnAKnock) {
           {"name": "Ground", "tag": "Concrete", "layer": 11, "position": [0, -2.3],
            "components": [{"type": "BoxCollider2D", "size": [400, 2], "friction": 0.9}]},
           {"name": "Wall", "position": [-60, 5], "components": [{"type": "BoxCollider2D", "size": [2, 14]}]},
-          {"template": "hazards/)") + name + R"(", "name": "ai", "position": [40, 0]}]})",
+          {"template": "hazards/)") + name + R"(", "name": "ai", "position": [40, -1.3]}]})",
                                     "yard.json");
         engine::Object& ai = *rt.scene().findObject("ai");
         auto figures = ai.getAllInChildren<game::Enemy>();
