@@ -12,9 +12,9 @@
 #include "game/core/TransportManager.h"
 #include "game/ragdoll/Enemy.h"
 #include "game/scenery/TerrainShape.h"
+#include "game/vehicles/CarNitro.h"
 #include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
-#include "game/vehicles/CarNitro.h"
 #include "game/vehicles/Pedal.h"
 #include "game/vehicles/PlayerController.h"
 #include "game/vehicles/carController.h"
@@ -222,7 +222,8 @@ TEST(VehicleContent, RoverDrivesManyWheelsBicycleCranksTurnAndNitroFlamesShow) {
         m.frames(120);
         EXPECT_TRUE(m.manager().play) << "its carController starts the run";
         EXPECT_GT(drive->currentSpeed, 400);
-        for (auto& wheel : drive->_wheels) EXPECT_EQ(wheel->get<engine::MotorJoint2D>()->motor().motorSpeed, drive->currentSpeed);
+        for (auto& wheel : drive->_wheels)
+            EXPECT_EQ(wheel->get<engine::MotorJoint2D>()->motor().motorSpeed, drive->currentSpeed);
     }
     {
         Match m(3, 5);
@@ -231,7 +232,8 @@ TEST(VehicleContent, RoverDrivesManyWheelsBicycleCranksTurnAndNitroFlamesShow) {
         m.frames(120); // settled on its springs
         const float still = crank->transform().localRotationZ();
         m.frames(10);
-        EXPECT_NEAR(crank->transform().localRotationZ(), still, 3.0f) << "at rest, barely (a riding crank turns 60 degrees in 10 frames)";
+        EXPECT_NEAR(crank->transform().localRotationZ(), still, 3.0f)
+            << "at rest, barely (a riding crank turns 60 degrees in 10 frames)";
         m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
         m.frames(120);
         EXPECT_FLOAT_EQ(crank->_speed, -game::Pedal::kFastestTurn) << "riding: the fastest turn";

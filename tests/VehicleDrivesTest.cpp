@@ -5,6 +5,7 @@
 #include "VehicleTestSupport.h"
 #include "game/scenery/Camera2DFollow.h"
 #include "game/vehicles/CarNitro.h"
+#include "game/vehicles/GasRamp.h"
 #include "game/vehicles/Pedal.h"
 #include "game/vehicles/PlayerController.h"
 #include "game/vehicles/carControllerAi.h"
@@ -301,4 +302,28 @@ TEST_F(AiCarTest, AMatchWithDrivesLackingWheelsStillStarts) {
     EXPECT_TRUE(manager().play);
     EXPECT_GT(body().position().x, 0.3f) << "the ride drives on its controller";
     EXPECT_EQ(log.count("rror"), 3) << log.text();
+}
+
+// Speeds beyond what a physics step can turn a wheel, and torques that cannot drive: named once,
+// replaced by working values.
+TEST_F(DrivesContentTest, SpeedsAndTorquesThatCannotWorkFallBack) {
+    engine::LogCapture log;
+    load(R"({"name": "Level", "children": [
+        {"name": "Rover", "components": [{"type": "PlayerController", "maxSpeed": 9000, "_wheels": [{"ref": "Rover"}]},
+                                         {"type": "HingeJoint2D"}]},
+        {"name": "Oncoming", "components": [
+          {"type": "carControllerAi", "speedF": 900, "stepSpeed": 10, "torqueF": 0, "TractionBack": false}]}]})",
+         "fast.json");
+    EXPECT_EQ(log.count("fast.json: Level/Rover: PlayerController.maxSpeed: "), 1) << log.text();
+    EXPECT_LE(component<game::PlayerController>("Rover").maxSpeed + 2 * game::PlayerController::kGasStep,
+              game::carController::kMaxWheelSpeed);
+    auto& ai = component<game::carControllerAi>("Oncoming");
+    EXPECT_EQ(log.count("fast.json: Level/Oncoming: carControllerAi.torqueF: "), 1) << log.text();
+    EXPECT_EQ(ai.torqueF, game::carControllerAi::kFallbackTorqueF);
+    EXPECT_EQ(log.count("fast.json: Level/Oncoming: carControllerAi.speedF: "), 1) << log.text();
+    game::SettledRamp ramp;
+    ramp.settle(ai.stepSpeed, ai.speedF, true, false);
+    EXPECT_LE(ramp.speed(), game::carController::kMaxWheelSpeed);
+    EXPECT_GT(ramp.speed(), game::carController::kMaxWheelSpeed * 0.8f) << "lowered no further than needed";
+    EXPECT_EQ(log.count("rror"), 4) << "and the missing front wheel\n" << log.text();
 }
