@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <set>
 
@@ -109,6 +110,14 @@ int run(const Options& o) {
         }
     }
     if (o.dumpRequested) printDump(rt, o);
+    if (!o.recordInput.empty()) {
+        std::ofstream out(o.recordInput);
+        out << driver.script();
+        if (!out) {
+            std::fprintf(stderr, "ragride: cannot write %s\n", o.recordInput.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 
