@@ -406,6 +406,9 @@ def bridge(x, y):
     return Thing("hazards/ropeBridge", x + BRIDGE_LEFT, y=y - BRIDGE_DECK)
 
 
+# The computer-driven vehicles' roots stand this high above the ground: their wheels hang below them.
+CAR_LIFT, TRUCK_LIFT = 0.9, 1.05
+
 # The seven levels after the first three, in the menu's order of difficulty: each has one idea.
 LEVELS += [
     Level(
@@ -510,16 +513,17 @@ LEVELS += [
             [(-20, 6), (-18, START_Y), (40, START_Y), (120, -5.0), (128, -5.0), (136, -3.6), (137.5, -3.2),
              (137.51, -9.0), (196, -9.0), (212, -10.5), (246, -10.5), (248, 5)],
         ],
-        # A long straight road down with figures running up it and things coming the other way, then a
-        # kicker over a range of targets: crates of explosive among figures, a sign on a pole.
-        figures=[Thing("figures/stick_run", 70), Thing("figures/stick_run", 84), Thing("figures/stick_run", 100),
+        # A long straight road down with figures running up it and cars and a truck coming the other
+        # way, then a kicker over a range of targets: crates of explosive among figures, a sign on a pole
+        # (a tank's gunner has them in sight from the top of the road).
+        figures=[Thing("figures/stick_run", 70), Thing("figures/stick_run", 84),
                  Thing("figures/stick1", 150), Thing("figures/stick5", 158), Thing("figures/stick3", 166)],
         crates=[Crates(170, 2, 3)],
         bars=[Bar(96), Bar(204)],
-        hazards=[Thing("hazards/moverObstacle", 110, dy=0.8), Thing("hazards/tnt", 154, dy=0.56),
+        hazards=[Thing("hazards/tnt", 154, dy=0.56),
                  Thing("hazards/tntPickup", 162, dy=0.56), Thing("hazards/mounted", 180)],
-        traffic=[Thing("hazards/oncomingCar", 90), Thing("hazards/oncomingCar", 118),
-                 Thing("hazards/runawayTruck", 190)],
+        traffic=[Thing("hazards/oncomingCar", 100, dy=CAR_LIFT), Thing("hazards/oncomingCar", 126, dy=CAR_LIFT),
+                 Thing("hazards/runawayTruck", 131, dy=TRUCK_LIFT)],
         nitro=(42, 54, 14),
         finish_x=236,
         decor=clouds([0, 50, 100, 150, 200, 250], 12),
@@ -534,14 +538,14 @@ LEVELS += [
              (248, 2)],
         ],
         # Everything once more: a press over the first landing, the grinder at the foot of the slope,
-        # a bridge, blades on the drop, a pyramid and crates at the bottom.
+        # a bridge with a truck coming over it, blades on the drop, figures and crates at the bottom.
         figures=[Thing("figures/stick4", 32), Thing("figures/stick2", 35), Thing("figures/stick1", 60),
-                 Thing("figures/stick_run", 116), Thing("figures/pyramid", 200)],
-        crates=[Crates(37.5, 2, 3), Crates(205, 2, 3)],
+                 Thing("figures/stick_run", 116), Thing("figures/stick3", 198), Thing("figures/stick5", 201)],
+        crates=[Crates(37.5, 2, 3), Crates(204, 2, 2)],
         bars=[Bar(78), Bar(226)],
         hazards=[Thing("hazards/press", 60), Thing("hazards/grinder", 90), bridge(124, -9.0),
                  Thing("hazards/blades", 160), Thing("hazards/tnt", 196, dy=0.56), Thing("hazards/fireArea", 192)],
-        traffic=[Thing("hazards/runawayTruck", 150)],
+        traffic=[Thing("hazards/runawayTruck", 150, dy=TRUCK_LIFT)],
         nitro=(168, 178, 20),
         finish_x=236,
         decor=clouds([0, 50, 100, 150, 200, 250], 11),

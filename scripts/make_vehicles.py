@@ -26,6 +26,10 @@ resting on a loose part would count as flight.
 Masses are high enough that the kick a loose part gets (a force of 500 for one step) throws it a
 few units, not across the level.
 
+The computer-driven vehicles of the levels (content/templates/hazards/oncomingCar.json and
+runawayTruck.json) are built from the same pieces, mirrored to face -x, with carControllerAi on the
+body instead of the player's controller, figures of their own welded on, and no poses to choose.
+
 Edit the designs and run
 
     python3 scripts/make_vehicles.py
@@ -33,6 +37,7 @@ Edit the designs and run
 then commit the script with the JSON it writes.
 """
 
+import copy
 import json
 import math
 import os
@@ -43,8 +48,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
 from content_units import SCALE, length, r4, ref, vec  # noqa: E402,F401
 
+import make_figures  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "vehicles")
+HAZARDS = os.path.join(ROOT, "content", "templates", "hazards")
 HEADER = "// Written by scripts/make_vehicles.py; change the script and run it again.\n"
 
 TAG = "Vechicle"
@@ -111,6 +119,37 @@ class Design:
     tyre_color: str = "#1c1c1c"
     hub_color: str = "#b8bcc2"
     turret: "Turret" = None
+    flame: "Flame" = None  # shown by CarNitro while "Boom" is held
+    pedals: "Pedals" = None
+    rover: "Rover" = None
+
+
+@dataclass
+class Flame:
+    """The nitro flame behind the body: drawn only, hidden until "Boom" is held."""
+
+    position: tuple  # its root, at the exhaust; the flame points back (-x) from there
+    size: tuple  # length, thickness
+
+
+@dataclass
+class Pedals:
+    """A crank on the frame that turns with the vehicle's speed (Pedal with _walk)."""
+
+    position: tuple
+    crank: float  # length of each arm
+
+
+@dataclass
+class Rover:
+    """Extra wheels between the front and the rear one, on hinges the way round that a positive motor
+    speed turns them clockwise: PlayerController drives them, and the carController on the body, its
+    traction flags off, only runs the run (start, flight, finish, "Turn") and lets the sprung front
+    and rear wheels roll."""
+
+    wheels: list  # positions
+    maxSpeed: float
+    torque: float  # per driven wheel
 
 
 @dataclass
@@ -144,7 +183,35 @@ def body(d):
                                                                      cornerRadius=0.03)]})
     if d.turret:
         children.append(turret(d.turret))
+    if d.flame:
+        comps.append({"type": "CarNitro", "_nitro": ref("Body/Flame")})
+        children.append(flame(d.flame))
+    if d.pedals:
+        children.append(pedals(d.pedals))
+    if d.rover:
+        comps.append({"type": "PlayerController", "maxSpeed": d.rover.maxSpeed,
+                      "_wheels": [ref("MidAxle%d" % i) for i in range(len(d.rover.wheels))]})
     return {"name": "Body", "tag": TAG, "layer": LAYER, "components": comps, "children": children}
+
+
+def flame(f):
+    length_, thick = f.size
+    return {"name": "Flame", "position": vec(*f.position), "components": [
+        sprite("capsule", (length_, thick), "#ff7a1a", ORDER_BODY - 1, (-length_ / 2, 0)),
+        sprite("capsule", (length_ * 0.6, thick * 0.55), "#ffe066", ORDER_BODY - 1, (-length_ * 0.3, 0)),
+    ]}
+
+
+def pedals(p):
+    # Drawn in front of the rider's legs; the crank turns about its own origin, the axle.
+    arm = p.crank
+    return {"name": "Crank", "position": vec(*p.position), "components": [
+        {"type": "Pedal", "_walk": True},
+        sprite("circle", (0.16, 0.16), "#3a3d42", ORDER_WHEEL),
+        sprite("box", (0.05, 2 * arm), "#8b8f96", ORDER_WHEEL),
+        sprite("box", (0.16, 0.05), "#1e1e1e", ORDER_WHEEL, (0, arm)),
+        sprite("box", (0.16, 0.05), "#1e1e1e", ORDER_WHEEL, (0, -arm)),
+    ]}
 
 
 def turret(t):
@@ -265,9 +332,26 @@ def vehicle(d):
             wheel(d, "BackWheel", d.back_wheel),
             axle(d, "FrontAxle", d.front_wheel, "FrontWheel"),
             axle(d, "BackAxle", d.back_wheel, "BackWheel"),
-        ] + [part(p) for p in d.parts] + [poses(d)],
+        ] + rover_wheels(d) + [part(p) for p in d.parts] + [poses(d)],
     }
     return tree
+
+
+def rover_wheels(d):
+    if not d.rover:
+        return []
+    out = []
+    for i, position in enumerate(d.rover.wheels):
+        w = wheel(d, "MidWheel%d" % i, position)
+        w["components"] = [c for c in w["components"] if c["type"] != "ChassisConnect"]
+        a = axle(d, "MidAxle%d" % i, position, "MidWheel%d" % i)
+        # On the axle, connected to the wheel: the motor turns the axle (and the body) against the wheel,
+        # so a positive speed turns the wheel clockwise, forward.
+        a["components"] = [c for c in a["components"] if c["type"] != "WheelJoint2D"]
+        a["components"].insert(2, {"type": "HingeJoint2D", "connectedBody": ref("MidWheel%d" % i, "RigidBody2D"),
+                                   "motor": {"motorSpeed": 0, "maxMotorTorque": d.rover.torque}})
+        out += [w, a]
+    return out
 
 
 def final_motor_speeds(drive):
@@ -313,6 +397,7 @@ DESIGNS = [
         ],
         poses=[Pose("Seat", (-0.2, 0.3)), Pose("Hood", (0.85, 0.6)), Pose("Headstand", (-0.45, 2.05), 180)],
         trim=[("box", (1.9, 0.08), (0.0, 0.22), "#f2f2f2")],
+        flame=Flame((-1.38, 0.02), (0.8, 0.26)),
     ),
     Design(
         name="truck",
@@ -358,6 +443,7 @@ DESIGNS = [
             Part("Plate", (-0.85, 0.22), (0.08, 0.2), 0.2, "#f2f2f2"),
         ],
         poses=[Pose("Saddle", (0.0, 0.05)), Pose("Stand", (-0.2, 0.36), -15), Pose("Flat", (-0.6, 0.55), -90)],
+        flame=Flame((-0.8, -0.05), (0.7, 0.2)),
     ),
     Design(
         name="tank",
@@ -382,6 +468,60 @@ DESIGNS = [
         poses=[Pose("Hatch", (-0.35, 0.85)), Pose("Deck", (-1.15, 0.35)), Pose("Lying", (-0.9, 0.55), -90)],
         trim=[("capsule", (3.9, 0.55), (-0.05, -0.45), "#2e2e2a")],
         turret=Turret(position=(0.05, 0.6), dome=(1.1, 0.5), barrel=(2.0, 0.16), color="#4d5c31"),
+    ),
+    Design(
+        name="rover",
+        note="Six-wheeled rover: four middle wheels driven by one speed that builds slowly, long and steady, rolls over anything.",
+        body_paths=[
+            ([(-2.25, -0.1), (2.2, -0.1), (2.35, 0.15), (2.15, 0.4), (-2.25, 0.4)], "#8a4fc2"),
+            # The roll cage: a rover on its back rests on it.
+            ([(-1.1, 0.4), (-0.98, 0.4), (-0.75, 1.45), (-0.87, 1.45)], "#3a3d42"),
+            ([(-0.87, 1.45), (0.35, 1.45), (0.35, 1.55), (-0.87, 1.55)], "#3a3d42"),
+        ],
+        body_mass=24.0,
+        wheel_radius=0.36, front_wheel=(2.0, -0.36), back_wheel=(-2.0, -0.36), wheel_mass=2.0,
+        sag=0.08, angular_drag=6.0,
+        tyre_color="#222222", hub_color="#f2c230",
+        # carController runs the run only: no traction of its own, so the front and rear wheels roll.
+        drive={"TractionFront": False, "TractionBack": False, "speedF": 150, "stepSpeed": 5, "speedB": -500,
+               "torqueF": 200, "torqueB": 300},
+        rover=Rover(wheels=[(1.2, -0.36), (0.4, -0.36), (-0.4, -0.36), (-1.2, -0.36)], maxSpeed=2200, torque=170),
+        parts=[
+            Part("Hood", (1.35, 0.5), (0.9, 0.18), 2.0, "#6e3a9e"),
+            Part("Bumper", (2.35, -0.02), (0.14, 0.3), 1.0, "#2f3236"),
+            Part("Antenna", (-1.9, 0.9), (0.05, 1.0), 0.2, "#3a3d42"),
+            Part("Box", (-1.75, 0.58), (0.55, 0.32), 1.5, "#c9a04a"),
+        ],
+        poses=[Pose("Seat", (-0.35, 0.4)), Pose("Hood", (1.3, 0.6)), Pose("Lying", (-1.0, 0.6), -90)],
+        trim=[("box", (4.2, 0.07), (-0.05, 0.3), "#f2c230")],
+    ),
+    Design(
+        name="bicycle",
+        note="Pedal bicycle, long in the wheelbase: light and slow to speed up, the cranks turn with its speed; rear-drive.",
+        body_paths=[
+            # Top tube, down tube, seat tube, chain stay and stem: thin pieces of the frame's collider.
+            ([(-0.6, 0.44), (0.6, 0.48), (0.6, 0.56), (-0.6, 0.52)], "#d23c6e"),
+            ([(0.52, 0.52), (0.62, 0.52), (0.16, -0.2), (0.06, -0.2)], "#d23c6e"),
+            ([(0.06, -0.2), (0.16, -0.2), (-0.5, 0.52), (-0.6, 0.52)], "#d23c6e"),
+            ([(-1.1, -0.24), (0.1, -0.24), (0.1, -0.16), (-1.1, -0.16)], "#a82d57"),
+            ([(0.56, 0.52), (0.64, 0.52), (0.78, 0.9), (0.7, 0.9)], "#3a3d42"),
+            # The saddle.
+            ([(-0.72, 0.54), (-0.38, 0.54), (-0.4, 0.62), (-0.7, 0.62)], "#1e1e1e"),
+        ],
+        body_mass=20.0,
+        wheel_radius=0.42, front_wheel=(1.1, -0.2), back_wheel=(-1.1, -0.2), wheel_mass=1.0,
+        sag=0.06, axle_mass=0.5, angular_drag=14.0,
+        tyre_color="#1c1c1c", hub_color="#d0d4da",
+        drive={"TractionFront": False, "TractionBack": True, "speedF": 140, "stepSpeed": 5, "speedB": -500,
+               "torqueF": 230, "torqueB": 300},
+        pedals=Pedals(position=(0.1, -0.18), crank=0.2),
+        parts=[
+            Part("Basket", (0.95, 0.8), (0.35, 0.25), 1.5, "#b08850"),
+            Part("Bell", (0.8, 0.95), (0.1, 0.1), 0.1, "#ffe066", shape="circle", order=ORDER_BODY + 1),
+            Part("Rack", (-1.0, 0.35), (0.45, 0.06), 0.4, "#3a3d42"),
+            Part("Lamp", (-1.3, 0.3), (0.08, 0.12), 0.1, "#ff5040", order=ORDER_BODY + 1),
+        ],
+        poses=[Pose("Saddle", (-0.25, 0.0)), Pose("Stand", (0.0, 0.56), -10), Pose("Handlebar", (0.7, 0.92), 10)],
     ),
 ]
 
@@ -440,6 +580,159 @@ def tractor(d):
     }
 
 
+# ---- computer-driven vehicles (level objects) ----
+
+
+def mirrored(d):
+    """The design facing -x: every x turned round, outlines kept counter-clockwise."""
+    def flip(p):
+        return (-p[0], p[1])
+
+    def flip_part(p):
+        return replace(p, position=flip(p.position), rotation=-p.rotation)
+
+    return replace(
+        d,
+        body_paths=[([flip(p) for p in reversed(pts)], color) for pts, color in d.body_paths],
+        front_wheel=flip(d.front_wheel), back_wheel=flip(d.back_wheel),
+        parts=[flip_part(p) for p in d.parts],
+        trim=[(shape, size, flip(offset), color) for shape, size, offset, color in d.trim],
+    )
+
+
+@dataclass
+class Passenger:
+    """A figure welded onto a computer-driven vehicle: it comes off when the vehicle breaks up."""
+
+    name: str
+    build: str  # make_figures.BUILDS key
+    pose: str  # make_figures.POSES key
+    position: tuple  # its feet (the root) on the vehicle, sketch units
+
+
+@dataclass
+class Oncoming:
+    name: str
+    note: str
+    design: Design  # sketched facing +x like the player's vehicles; built mirrored
+    drive: dict  # carControllerAi fields
+    passengers: list
+
+
+def untagged(tree):
+    """A computer's vehicle is no player vehicle: no "Vechicle" tag, and layer 0, so it fires no
+    reveal trigger and the hazards that spare the player's vehicle do not spare it."""
+    tree = copy.deepcopy(tree)
+
+    def walk(o):
+        if o.get("tag") == TAG:
+            del o["tag"]
+        if o.get("layer") == LAYER:
+            del o["layer"]
+        for c in o.get("children", []):
+            walk(c)
+    walk(tree)
+    return tree
+
+
+def passenger(p):
+    mount = "Passengers/" + p.name
+    figure = make_figures.figure_tree("Figure", make_figures.BUILDS[p.build], make_figures.POSES[p.pose],
+                                      enemy={"sedan": True}, facing=-1, prefix=mount + "/Figure", capsule=False)
+    return {"name": p.name, "position": vec(-p.position[0], p.position[1]),
+            "components": [{"type": "RiderMount", "vehicle": ref("Body", "RigidBody2D")}],
+            "children": [figure]}
+
+
+def oncoming(o):
+    d = mirrored(o.design)
+    b = body(d)
+    controller = {"type": "carControllerAi", "frontwheel": ref("FrontAxle", "WheelJoint2D"),
+                  "backwheel": ref("BackAxle", "WheelJoint2D")}
+    controller.update(o.drive)
+    b["components"] = [c for c in b["components"] if c["type"] not in ("carController", "SoundSource")]
+    b["components"].insert(2, controller)
+    tree = {
+        "name": o.name,
+        "components": [{"type": "IgnoreSelfCollision"}],
+        "children": [
+            b,
+            wheel(d, "FrontWheel", d.front_wheel),
+            wheel(d, "BackWheel", d.back_wheel),
+            axle(d, "FrontAxle", d.front_wheel, "FrontWheel"),
+            axle(d, "BackAxle", d.back_wheel, "BackWheel"),
+        ] + [part(p) for p in d.parts],
+    }
+    tree = untagged(tree)
+    tree["children"].append({"name": "Passengers", "children": [passenger(p) for p in o.passengers]})
+    return tree
+
+
+def ai_motor_speeds(drive):
+    """Where the oncoming ramp settles (deg/s, positive: toward -x)."""
+    front, back = final_motor_speeds(drive)
+    return -front, -back
+
+
+ONCOMING = [
+    Oncoming(
+        name="oncomingCar",
+        note="A car driven by the computer toward the player (-x), a figure at the wheel; breaks up on the first hard knock.",
+        design=Design(
+            name="oncomingCar", note="",
+            body_paths=[
+                ([(-1.5, -0.2), (1.4, -0.2), (1.6, 0.1), (1.45, 0.35), (-1.45, 0.35)], "#3f8fcf"),
+                # The cabin's frame: the car on its back rests on it.
+                ([(-0.9, 0.35), (0.55, 0.35), (0.3, 0.95), (-0.75, 0.95)], "#3578b0"),
+            ],
+            body_mass=16.0,
+            wheel_radius=0.42, front_wheel=(1.0, -0.42), back_wheel=(-1.05, -0.42), wheel_mass=2.0,
+            sag=0.1,
+            drive={},
+            parts=[
+                Part("Hood", (0.95, 0.42), (0.7, 0.12), 1.5, "#2f6a9c"),
+                Part("Bumper", (1.6, -0.1), (0.14, 0.28), 1.0, "#2f3236"),
+                Part("Window", (0.38, 0.65), (0.18, 0.45), 0.4, "#a9d3f0", order=ORDER_BODY + 1, rotation=-25),
+                Part("Lamp", (1.55, 0.22), (0.1, 0.12), 0.2, "#ffe066", order=ORDER_BODY + 1),
+            ],
+            poses=[],
+            trim=[("box", (2.6, 0.06), (0.0, 0.25), "#f2f2f2")],
+        ),
+        # Settles at 1125 and 1200 deg/s: about 21 units/s toward the player.
+        drive={"TractionFront": True, "TractionBack": True, "speedF": 150, "stepSpeed": 5, "torqueF": 110},
+        passengers=[Passenger("Driver", "stick3", "seated", (-0.35, 0.35))],
+    ),
+    Oncoming(
+        name="runawayTruck",
+        note="A heavy truck driven by the computer toward the player (-x), figures riding on its bed; breaks up on the first hard knock.",
+        design=Design(
+            name="runawayTruck", note="",
+            body_paths=[
+                ([(-2.2, -0.15), (2.1, -0.15), (2.2, 0.2), (-2.2, 0.25)], "#b5452d"),
+                ([(0.8, 0.2), (2.05, 0.2), (2.0, 1.25), (0.85, 1.3)], "#b5452d"),
+                ([(-2.2, 0.25), (-2.05, 0.25), (-2.05, 0.7), (-2.2, 0.7)], "#8a3422"),
+            ],
+            body_mass=34.0,
+            wheel_radius=0.55, front_wheel=(1.55, -0.4), back_wheel=(-1.5, -0.4), wheel_mass=4.0,
+            sag=0.12, axle_mass=1.5,
+            drive={},
+            parts=[
+                Part("Window", (1.55, 0.9), (0.5, 0.45), 0.6, "#a9d3f0", corner=0.06, order=ORDER_BODY + 1),
+                Part("Bumper", (2.22, -0.05), (0.14, 0.3), 1.5, "#2f3236"),
+                Part("Crate", (-0.35, 0.5), (0.5, 0.5), 2.0, "#9a6a3a"),
+                Part("Lamp", (2.12, 0.35), (0.1, 0.14), 0.3, "#ffe066", order=ORDER_BODY + 1),
+            ],
+            poses=[],
+            trim=[("box", (3.8, 0.07), (-0.05, 0.18), "#f2c230")],
+        ),
+        # Settles at 720 and 780 deg/s: about 18 units/s, slow to get going, heavy when it arrives.
+        drive={"TractionFront": True, "TractionBack": True, "speedF": 120, "stepSpeed": 5, "torqueF": 240},
+        passengers=[Passenger("Rider1", "stick2", "seated", (-1.3, 0.25)),
+                    Passenger("Rider2", "stick5", "seated", (0.35, 0.25))],
+    ),
+]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for d in DESIGNS:
@@ -449,6 +742,11 @@ def main():
             out.write(HEADER + "// " + note + "\n" + to_json(vehicle(d)) + "\n")
     with open(os.path.join(OUT, TRACTOR.name + ".json"), "w") as out:
         out.write(HEADER + "// " + TRACTOR.note + "\n" + to_json(tractor(TRACTOR)) + "\n")
+    for o in ONCOMING:
+        front, back = ai_motor_speeds(o.drive)
+        note = "%s Gas ramp settles at front %g, rear %g deg/s." % (o.note, front, back)
+        with open(os.path.join(HAZARDS, o.name + ".json"), "w") as out:
+            out.write(HEADER + "// " + note + "\n" + to_json(oncoming(o)) + "\n")
 
 
 if __name__ == "__main__":

@@ -7,9 +7,11 @@
 TEST(SensiblePlayer, EveryLevelWithEveryVehicleFinishesAndMostRunsBreakFigures) {
     const game::Lineup lineup = game::shippedLineup();
     ASSERT_GE(lineup.levels.size(), 3u);
-    ASSERT_GE(lineup.vehicles, 3);
+    // buggy, truck, bike, tank, rover, bicycle
+    ASSERT_GE(lineup.vehicles, 6);
     std::vector<game::RunStats> runs;
     int broke = 0, flew = 0;
+    std::vector<int> brokeWith(size_t(lineup.vehicles), 0);
     for (int level : lineup.levels)
         for (int vehicle = 0; vehicle < lineup.vehicles; ++vehicle) {
             const game::RunStats r = game::playtest(level, vehicle, 60.0f);
@@ -18,8 +20,11 @@ TEST(SensiblePlayer, EveryLevelWithEveryVehicleFinishesAndMostRunsBreakFigures) 
                                     << r.reached;
             EXPECT_GT(r.score, 0);
             broke += r.severed > 0 || r.fracturePoints > 0;
+            brokeWith[size_t(vehicle)] += r.severed > 0 || r.fracturePoints > 0;
             flew += r.flight > 1.0f;
         }
+    for (int vehicle = 0; vehicle < lineup.vehicles; ++vehicle)
+        EXPECT_GT(brokeWith[size_t(vehicle)], 0) << "vehicle " << vehicle << " crashes hard enough to break a figure";
     const int n = int(runs.size());
     EXPECT_GT(broke * 2, n) << "a part severed or a bone broken in most runs\n" << game::playtestTable(runs);
     EXPECT_GT(flew * 2, n) << "airtime in most runs\n" << game::playtestTable(runs);

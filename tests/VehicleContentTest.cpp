@@ -14,11 +14,15 @@
 #include "game/scenery/TerrainShape.h"
 #include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/CarNitro.h"
+#include "game/vehicles/Pedal.h"
+#include "game/vehicles/PlayerController.h"
 #include "game/vehicles/carController.h"
 
 namespace {
 
-const char* kVehicles[] = {"buggy", "truck", "bike", "tank"};
+const char* kVehicles[] = {"buggy", "truck", "bike", "tank", "rover", "bicycle"};
+constexpr int kRover = 4; // one speed for every wheel: its brake stops it but never backs it up
 constexpr int kVehicleCount = int(std::size(kVehicles));
 const char* kLevels[] = {"level1", "level2", "level3"};
 
@@ -40,7 +44,8 @@ struct Match {
             {"type": "LevelManager", "levels": [{"template": "levels/level1"}, {"template": "levels/level2"},
                                                 {"template": "levels/level3"}, {"template": "levels/test-level"}]},
             {"type": "TransportManager", "transport": [{"template": "vehicles/buggy"}, {"template": "vehicles/truck"},
-                                                       {"template": "vehicles/bike"}, {"template": "vehicles/tank"}]}]},
+                                                       {"template": "vehicles/bike"}, {"template": "vehicles/tank"},
+                                                       {"template": "vehicles/rover"}, {"template": "vehicles/bicycle"}]}]},
           {"name": "Fire", "active": false, "components": [{"type": "Image"}]},
           {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "Camera2DFollow"}]}]})",
                                     "match.json");
@@ -72,7 +77,7 @@ TEST(VehicleContent, EveryVehicleStandsReadyAtTheStart) {
         EXPECT_FALSE(car._onGround);
         // The breakable parts: welded on, no wheel of their own.
         for (game::Chassis* part : m.vehicle().getAllInChildren<game::Chassis>())
-            if (part->object().get<engine::FixedJoint2D>() && !part->object().get<engine::WheelJoint2D>()) {
+            if (part->object().get<engine::FixedJoint2D>() && !part->object().get<engine::MotorJoint2D>()) {
                 EXPECT_FALSE(part->_detach) << part->object().path() << " came loose before the run";
             }
 
@@ -136,7 +141,7 @@ TEST(VehicleContent, TheGasReachesCrashingSpeedAndTheBrakeReverses) {
     constexpr int kFlatLevel = 3;
     for (int v = 0; v < kVehicleCount; ++v) {
         SCOPED_TRACE(kVehicles[v]);
-        {
+        if (v != kRover) {
             Match m(kFlatLevel, v);
             m.frames(30);
             m.rt.input().setHeld(engine::InputSource::Script, "Brake", true);
@@ -159,5 +164,89 @@ TEST(VehicleContent, TheGasReachesCrashingSpeedAndTheBrakeReverses) {
         EXPECT_GE(top, 30.0f);
         EXPECT_LE(top, 60.0f) << "well under the physics limit of 100 units a second";
         EXPECT_LT(std::fabs(m.car().transform().rotationZ()), 30.0f) << "still on its wheels";
+    }
+}
+
+// The computer's vehicles of the levels on flat ground: they come at the player upright, their figures
+// aboard, and a knock against a wall breaks them up and lets the figures go.
+TEST(VehicleContent, OncomingVehiclesDriveTowardThePlayerAndBreakUpOnAKnock) {
+    for (const char* name : {"oncomingCar", "runawayTruck"}) {
+        SCOPED_TRACE(name);
+        gametest::registerTypes();
+        engine::LogCapture log;
+        engine::Runtime rt;
+        engine::SceneFile::loadText(rt.scene(), std::string(R"({"name": "Yard", "children": [
+          {"name": "GameManager", "components": [{"type": "IGameManager"},
+            {"type": "EffectManager", "_smoke": {"template": "effects/smoke"}}]},
+          {"name": "Ground", "tag": "Concrete", "layer": 11, "position": [0, -2.3],
+           "components": [{"type": "BoxCollider2D", "size": [400, 2], "friction": 0.9}]},
+          {"name": "Wall", "position": [-60, 5], "components": [{"type": "BoxCollider2D", "size": [2, 14]}]},
+          {"template": "hazards/)") + name + R"(", "name": "ai", "position": [40, 0]}]})",
+                                    "yard.json");
+        engine::Object& ai = *rt.scene().findObject("ai");
+        auto figures = ai.getAllInChildren<game::Enemy>();
+        ASSERT_FALSE(figures.empty());
+        auto held = [&] {
+            int n = 0;
+            for (game::Enemy* f : figures)
+                for (auto* s : f->object().getAllInChildren<engine::RigidBody2D>())
+                    n += s->object().get<engine::FixedJoint2D>() != nullptr;
+            return n;
+        };
+        const int welds = held();
+        EXPECT_GT(welds, 0);
+        auto& body = *ai.findChild("Body")->get<engine::RigidBody2D>();
+        for (int i = 0; i < 3 * 60; ++i) rt.frame(1.0f / 60);
+        EXPECT_EQ(log.count("rror"), 0) << log.text();
+        EXPECT_LT(body.position().x, 40 - 20) << "toward -x";
+        EXPECT_LT(std::fabs(ai.findChild("Body")->transform().rotationZ()), 30) << "on its wheels";
+        EXPECT_EQ(held(), welds) << "the figures still aboard";
+        for (int i = 0; i < 5 * 60; ++i) rt.frame(1.0f / 60);
+        EXPECT_LT(held(), welds) << "the wall knocked the figures loose";
+        int loose = 0;
+        for (game::Chassis* part : ai.getAllInChildren<game::Chassis>()) loose += part->_detach;
+        EXPECT_EQ(loose, int(ai.getAllInChildren<game::Chassis>().size())) << "broken up";
+    }
+}
+
+// What sets the new rides apart: the rover drives six wheels or more through PlayerController, the
+// bicycle's cranks turn as it rolls, and every nitro vehicle shows its flame while "Boom" is held.
+TEST(VehicleContent, RoverDrivesManyWheelsBicycleCranksTurnAndNitroFlamesShow) {
+    {
+        Match m(3, kRover);
+        auto* drive = m.vehicle().getInChildren<game::PlayerController>();
+        ASSERT_NE(drive, nullptr);
+        EXPECT_GE(drive->_wheels.size() + 2, 6u) << "six wheels or more";
+        m.frames(30);
+        m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
+        m.frames(120);
+        EXPECT_TRUE(m.manager().play) << "its carController starts the run";
+        EXPECT_GT(drive->currentSpeed, 400);
+        for (auto& wheel : drive->_wheels) EXPECT_EQ(wheel->get<engine::MotorJoint2D>()->motor().motorSpeed, drive->currentSpeed);
+    }
+    {
+        Match m(3, 5);
+        auto* crank = m.vehicle().getInChildren<game::Pedal>();
+        ASSERT_NE(crank, nullptr);
+        m.frames(120); // settled on its springs
+        const float still = crank->transform().localRotationZ();
+        m.frames(10);
+        EXPECT_NEAR(crank->transform().localRotationZ(), still, 3.0f) << "at rest, barely (a riding crank turns 60 degrees in 10 frames)";
+        m.rt.input().setHeld(engine::InputSource::Script, "Jump", true);
+        m.frames(120);
+        EXPECT_FLOAT_EQ(crank->_speed, -game::Pedal::kFastestTurn) << "riding: the fastest turn";
+    }
+    for (int v = 0; v < kVehicleCount; ++v) {
+        SCOPED_TRACE(kVehicles[v]);
+        Match m(3, v);
+        m.frames(2);
+        auto* flame = m.vehicle().getInChildren<game::CarNitro>();
+        EXPECT_EQ(flame != nullptr, m.car().isNitro) << "a flame exactly on the nitro vehicles";
+        if (!flame) continue;
+        ASSERT_TRUE(flame->_nitro);
+        EXPECT_FALSE(flame->_nitro->activeSelf());
+        m.rt.input().setHeld(engine::InputSource::Script, "Boom", true);
+        m.frames(1);
+        EXPECT_TRUE(flame->_nitro->activeInHierarchy());
     }
 }

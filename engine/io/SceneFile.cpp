@@ -88,13 +88,13 @@ void loadComponent(Object& o, const Json& j, LoadContext& c, size_t index) {
 }
 
 // Content that loads but cannot work gets one log line and a working value; the load goes on.
-void checkComponents(Object& o, size_t first, const LoadContext& c) {
+void checkComponents(Object& o, size_t first, const std::string& file, const std::string& objectPath) {
     for (size_t i = first; i < o.components().size(); ++i) {
         Component& comp = *o.components()[i];
         const TypeInfo* type = Registry::global().find(std::type_index(typeid(comp)));
         if (!type) continue;
         for (const CheckFn& check : type->checks)
-            if (auto fix = check(comp)) logError(c.file, ": ", c.objectPath, ": ", fix->field, ": ", fix->problem);
+            if (auto fix = check(comp)) logError(file, ": ", objectPath, ": ", fix->field, ": ", fix->problem);
     }
 }
 
@@ -143,7 +143,10 @@ Object& buildObject(Scene& scene, const Json& j, Object* parent, LoadContext& c,
         const size_t first = o->components().size();
         size_t i = 0;
         for (auto& comp : j["components"]) loadComponent(*o, comp, c, i++);
-        checkComponents(*o, first, c);
+        // Queued behind this object's references, so a check sees what they point at.
+        c.fixups.push_back([o, first, file = c.file, objectPath = c.objectPath] {
+            checkComponents(*o, first, file, objectPath);
+        });
     }
     if (j.contains("children")) {
         c.field = "children";

@@ -15,6 +15,7 @@
 #include "game/scenery/Terrain2D.h"
 #include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/GasRamp.h"
 #include "game/vehicles/Nitro.h"
 
 namespace game {
@@ -78,35 +79,8 @@ void carController::fields(engine::FieldList<carController>& f) {
     });
 }
 
-namespace {
-
-// The gas ramp as drive() runs it, held until it stops changing.
-struct Ramp {
-    float cur = 0, front = 0, back = 0;
-    void settle(float step, float ceiling, bool tractionFront, bool tractionBack) {
-        if (step <= 0) return;
-        for (int frame = 0; frame < 100000; ++frame) {
-            bool moved = false;
-            if (tractionFront && cur < ceiling) {
-                cur += step;
-                front -= cur;
-                moved = true;
-            }
-            if (tractionBack && cur < ceiling) {
-                cur += step;
-                back -= cur;
-                moved = true;
-            }
-            if (!moved) return;
-        }
-    }
-    float speed() const { return std::max(std::fabs(front), std::fabs(back)); }
-};
-
-} // namespace
-
 float carController::settledGasSpeed() const {
-    Ramp r;
+    SettledRamp r;
     r.settle(stepSpeed, speedF, TractionFront, TractionBack);
     if (!isNitro) return r.speed();
     // The nitro ramp takes over from where the gas left the motors.
@@ -238,16 +212,8 @@ void carController::drive() {
 }
 
 void carController::gasRamp(float step, float ceiling) {
-    if (TractionFront && curSpeed < ceiling) {
-        curSpeed += step;
-        motorFront = {motorFront.motorSpeed - curSpeed, torqueF};
-        frontwheel->setMotor(motorFront);
-    }
-    if (TractionBack && curSpeed < ceiling) {
-        curSpeed += step;
-        motorBack = {motorBack.motorSpeed - curSpeed, torqueF};
-        backwheel->setMotor(motorBack);
-    }
+    if (TractionFront && rampWheel(curSpeed, motorFront, step, ceiling, torqueF, -1)) frontwheel->setMotor(motorFront);
+    if (TractionBack && rampWheel(curSpeed, motorBack, step, ceiling, torqueF, -1)) backwheel->setMotor(motorBack);
 }
 
 void carController::applyRunState() {

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace game {
+
+// Shows a vehicle's nitro flame exactly while "Boom" is held.
+class CarNitro : public engine::Component {
+  public:
+    engine::Ref<engine::Object> _nitro;
+
+    static void fields(engine::FieldList<CarNitro>& f);
+
+    void onStart() override;
+    void onFrame() override;
+};
+
+} // namespace game
