@@ -31,7 +31,8 @@ usage: ragride [options]
                         frame, as a scripted input file (--input plays the run again)
   --playtest            drive every menu level with every vehicle (or the --level and --vehicle
                         given) that way, headless and without touching the save, and print a
-                        Markdown table of what each run scored
+                        Markdown table of what each run scored; with --input, the script
+                        drives instead
   --help                show this text
 
 Keys in the window: Right/D gas, Left/A brake (then reverse), Space nitro and fire, T turn the

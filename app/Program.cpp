@@ -131,7 +131,13 @@ int playtest(const Options& o) {
     for (int level : lineup.levels)
         for (int vehicle : vehicles) {
             std::fprintf(stderr, "playtest: level %d, vehicle %d\n", level, vehicle);
-            runs.push_back(game::playtest(level, vehicle));
+            try {
+                runs.push_back(o.input.empty() ? game::playtest(level, vehicle)
+                                               : game::playScript(level, vehicle, o.input));
+            } catch (const engine::LoadError& e) {
+                std::fprintf(stderr, "ragride: %s\n", e.what());
+                return 2;
+            }
         }
     std::cout << game::playtestTable(runs);
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/input/InputScript.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
@@ -130,6 +131,32 @@ RunStats playtest(int level, int vehicle, float seconds) {
         driver.afterFrame(rt);
     }
     return driver.stats;
+}
+
+RunStats playScript(int level, int vehicle, const std::string& inputFile, float seconds) {
+    registerGameTypes();
+    engine::Runtime rt;
+    rt.prefs().setInt("curLevel", level);
+    rt.prefs().setInt("curPlayer", vehicle);
+    rt.setInputScript(std::make_unique<engine::InputScript>(engine::InputScript::load(inputFile)));
+    RunStats stats;
+    stats.level = level;
+    stats.vehicle = vehicle;
+    if (!rt.loadSceneNow(kMatchScene)) return stats;
+    const long frames = long(seconds / kFrameTime);
+    for (long f = 0; f < frames && !stats.finished && !rt.quitRequested(); ++f) {
+        rt.frame(kFrameTime);
+        auto* manager = rt.scene().find<IGameManager>();
+        if (!manager) continue;
+        stats.frames = f + 1;
+        stats.finished = manager->finish;
+        stats.score = manager->curentScore;
+        stats.impactPoints = manager->scoreUdary;
+        stats.fracturePoints = manager->scorePerelomy;
+        stats.severed = manager->scoreBodyParts;
+        stats.flight = manager->flyTime;
+    }
+    return stats;
 }
 
 Lineup shippedLineup() {

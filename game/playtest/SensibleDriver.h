@@ -66,6 +66,11 @@ class SensibleDriver {
 // Plays level × vehicle in the match scene for at most `seconds` of game time, headless.
 RunStats playtest(int level, int vehicle, float seconds = 60.0f);
 
+// Plays level × vehicle in the match scene headless with a scripted input (docs/scripted-input.md)
+// instead of the driver, until the script quits or `seconds` of game time pass; the driver's own
+// counts (turns, top speed, flashes, reach) stay 0.
+RunStats playScript(int level, int vehicle, const std::string& inputFile, float seconds = 60.0f);
+
 // The level indices the main menu's cards start, and the number of vehicles of the match scene.
 struct Lineup {
     std::vector<int> levels;
