@@ -57,6 +57,27 @@ taps away the first-run hint, which a script leaves out). Frames are at 60 a sec
 the score is the run's as banked at the finish (or as it stood at the cut-off). Runs are
 deterministic: the same build and content give the same table.
 
+## The levels, in the menu's order
+
+| card | level | name | price | idea |
+|---|---|---|---|---|
+| 1 | 0 | Meadow | free | figures one by one, crates behind each group, two kickers and bars |
+| 2 | 1 | Quarry | 300 | a drop into the grinder, a long drop onto a lying figure, a pyramid at the bottom |
+| 3 | 2 | Canyon | 600 | long jumps: three kickers one after another, figures and crates on every landing |
+| 4 | 5 | Hills | 1200 | hill climbs: two long climbs, a figure hanging over the first crest |
+| 5 | 6 | Crate alley | 1600 | stacks of crates down a long alley, then a drop into furniture with figures sitting on it |
+| 6 | 7 | Blade pit | 2000 | a bowl of turning blades, oil and fire; a hidden figure steps out on the landing |
+| 7 | 8 | Rope bridges | 2500 | three plank bridges over dips, a figure on each, a hanging weight |
+| 8 | 9 | Press row | 3000 | four presses stamping over a slope, a hanging figure between them |
+| 9 | 10 | Rush hour | 3600 | oncoming traffic: cars, a runaway truck and running figures up the road; a range of explosive targets |
+| 10 | 11 | Gauntlet | 4200 | the final gauntlet: press, grinder, bridge with a truck coming, blades, fire, crates |
+
+Every figure template is met somewhere (scripts/check_levels.py checks it): posed (stick1-5), sitting
+(stick_noStatic, stick_sedan, rider on the furniture), lying (stick_fallen), stacked (pyramid), hanging
+(stick_hang), running (stick_run), revealed (stick_reveal, stick_revealSpawn).
+
+## Every level with every vehicle
+
 | card | level | name | vehicle | script: finishes | score | frames | driver: finishes | score | frames |
 |---|---|---|---|---|---|---|---|---|---|
 DOC

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the level templates (content/templates/levels/level1.json ... level3.json).
+"""Writes the level templates (content/templates/levels/level1.json ... level10.json, test-level is
+hand-made; hazard-level.json). levelN is the menu's card N; the match scene's level list holds
+level1-3 at indices 0-2 and level4-10 at 5-11 (scripts/make_menu_cards.py writes the cards).
 
 A level is ground plus things on it. The ground is drawn from outline loops (one per island of
 ground, left to right along the top, then down to the bottom): the terrain object's first mesh is
@@ -14,7 +16,8 @@ Edit the levels below and run
 
     python3 scripts/make_levels.py && python3 scripts/check_levels.py
 
-then commit the scripts with the JSON they write.
+then commit the scripts with the JSON they write, and record the levels' runs again
+(scripts/record-level-inputs.sh, tests/LevelScriptsTest.cpp plays them).
 """
 
 import json
