@@ -1,6 +1,8 @@
 #include "GameTestSupport.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ButtonLevel.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/PushLevel.h"
 
 namespace {
 
@@ -75,6 +77,28 @@ TEST_F(MenuScene, TheArrowsPageThroughTheCardsAndEachCardOnAPageStartsItsLevel) 
     EXPECT_TRUE(shown(1));
     EXPECT_FALSE(shown(6));
     EXPECT_TRUE(arrow("PageNext"));
+}
+
+TEST_F(MenuScene, TheLocksSellTheLevelsInTheBadgesOrderAtRisingPrices) {
+    openMenu();
+    // Item n of the badge's list is the lock stored as "level<n>", on card n + 1.
+    std::vector<int> locks;
+    for (int card = 2; card <= 10; ++card) {
+        engine::Object* lock = nullptr;
+        for (engine::Object* root : rt.scene().roots())
+            if (!lock) lock = root->findChild("Canvas/Levels/Level" + std::to_string(card) + "/Lock");
+        ASSERT_NE(lock, nullptr) << "card " << card << " is sold";
+        auto* sold = lock->get<game::ButtonLevel>();
+        ASSERT_NE(sold, nullptr);
+        EXPECT_EQ(sold->Name, "level" + std::to_string(card - 1));
+        if (!locks.empty()) {
+            EXPECT_GT(sold->price, locks.back()) << "card " << card;
+        }
+        locks.push_back(sold->price);
+    }
+    auto badges = rt.scene().findAll<game::PushLevel>(true);
+    ASSERT_EQ(badges.size(), 1u);
+    EXPECT_EQ(badges[0]->price, locks);
 }
 
 TEST_F(MenuScene, EachLevelCardStartsItsLevel) {
