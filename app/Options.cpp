@@ -27,9 +27,12 @@ usage: ragride [options]
   --dump-at N           also print the dump at frame N
   --autodrive           in the match, drive as a new player would: the gas held, Turn when the
                         vehicle lies on its back, backing up when it is held up
+  --record-input FILE   with --autodrive: write what the driver pressed, from the match's first
+                        frame, as a scripted input file (--input plays the run again)
   --playtest            drive every menu level with every vehicle (or the --level and --vehicle
                         given) that way, headless and without touching the save, and print a
-                        Markdown table of what each run scored
+                        Markdown table of what each run scored; with --input, the script
+                        drives instead
   --help                show this text
 
 Keys in the window: Right/D gas, Left/A brake (then reverse), Space nitro and fire, T turn the
@@ -74,6 +77,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
             err = need(o.scene);
         else if (a == "--input")
             err = need(o.input);
+        else if (a == "--record-input")
+            err = need(o.recordInput);
         else if (a == "--save-dir")
             err = need(o.saveDir);
         else if (a == "--screenshot")

@@ -16,6 +16,7 @@ struct Options {
     int vehicle = -1;  // stored as "curPlayer"
     long frames = -1;  // headless: frames to run (-1: until the input script ends or quit)
     std::string input; // scripted input file
+    std::string recordInput; // with autodrive: where the driver's presses are written as a script
     std::string saveDir;
     std::string lang;
     std::string screenshot;

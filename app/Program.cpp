@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <set>
 
@@ -109,6 +110,14 @@ int run(const Options& o) {
         }
     }
     if (o.dumpRequested) printDump(rt, o);
+    if (!o.recordInput.empty()) {
+        std::ofstream out(o.recordInput);
+        out << driver.script();
+        if (!out) {
+            std::fprintf(stderr, "ragride: cannot write %s\n", o.recordInput.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -122,7 +131,13 @@ int playtest(const Options& o) {
     for (int level : lineup.levels)
         for (int vehicle : vehicles) {
             std::fprintf(stderr, "playtest: level %d, vehicle %d\n", level, vehicle);
-            runs.push_back(game::playtest(level, vehicle));
+            try {
+                runs.push_back(o.input.empty() ? game::playtest(level, vehicle)
+                                               : game::playScript(level, vehicle, o.input));
+            } catch (const engine::LoadError& e) {
+                std::fprintf(stderr, "ragride: %s\n", e.what());
+                return 2;
+            }
         }
     std::cout << game::playtestTable(runs);
     return 0;

@@ -16,7 +16,11 @@ A level passes when it has:
   finish no climb steeper than a vehicle takes from a standstill (so no pit it cannot drive out of);
 - a finish trigger (tag "Finish") ahead of the start with ground below it;
 - a nitro zone (tag "Nitro", a trigger with a Nitro of positive speed);
-- figures placed from templates that exist;
+- figures placed from templates that exist, none of them standing inside the ground and none just
+  before the finish (a heap of figures there stops a vehicle at the line);
+- ground all the way from the start to the finish (a gap needs ground below it to drive out on);
+- hazards whose templates carry the parts that make them work (HAZARD_PARTS);
+- across all levels, every figure template in content/templates/figures placed somewhere;
 - in every template: wheel motors with a positive drive and brake torque, a gas ramp with a positive
   step that settles, like the brake speed, within what a physics step can turn a wheel; cameras of
   positive height and smoothing; figure segments with a positive mass.
@@ -33,6 +37,18 @@ TEMPLATES = os.path.join(ROOT, "content", "templates")
 START_HALF_WIDTH = 7.5  # ground under x in [-7.5, 7.5] must be flat
 START_Y_RANGE = (-3.0, -2.4)  # where the ground under the start may lie (the vehicle starts at y = 0)
 MAX_CLIMB = 0.45  # steepest uphill (rise over run) a vehicle climbs from a standstill
+FINISH_CLEAR = 25.0  # no figure this close before the finish
+SUNK = 0.5  # a figure's feet this far inside the ground stand in it
+# What each hazard needs to work: component types or "tag:" tags somewhere in its template.
+HAZARD_PARTS = {
+    "hazards/blades": ["Lopasti", "tag:Saw"], "hazards/grinder": ["Jernova", "tag:Saw"],
+    "hazards/press": ["Press", "SliderJoint2D"], "hazards/fireArea": ["tag:Fire"], "hazards/oilPool": ["tag:Oil"],
+    "hazards/table": ["Furniture", "FixedJoint2D"], "hazards/shelf": ["Furniture", "FixedJoint2D"],
+    "hazards/mounted": ["Items.Up", "FixedJoint2D"], "hazards/ramp": ["Rampa"],
+    "hazards/ropeBridge": ["Rope", "DistanceJoint2D"], "hazards/hangingRope": ["Rope", "DistanceJoint2D"],
+    "hazards/moverPlatform": ["Mover"], "hazards/moverObstacle": ["Mover"],
+    "hazards/tnt": ["ItemsTnt", "AreaEffector2D"], "hazards/tntPickup": ["ItemsTnt", "AreaEffector2D"],
+}
 MAX_WHEEL_SPEED = 4000.0  # deg/s: a physics step turns a body at most a quarter turn (4500 deg/s at 0.02 s)
 # carController's own defaults, for fields a template leaves out.
 CAR_DEFAULTS = {"speedF": 152.0, "speedB": -610.0, "torqueF": 240.0, "torqueB": 400.0, "stepSpeed": 6.0,
@@ -192,7 +208,11 @@ def check_climbs(report, loops, finish_x):
     while x + step < finish_x:
         x += step
         h = ground_height(loops, x)
-        if h is not None and prev is not None and (h - prev) / step > MAX_CLIMB:
+        if h is None:
+            report.fail("Terrain", "TerrainShape.loops", "no ground at x = %.1f: a vehicle that drops there "
+                        "falls for ever" % x)
+            return
+        if prev is not None and (h - prev) / step > MAX_CLIMB:
             report.fail("Terrain", "TerrainShape.loops", "the climb at x = %.1f rises %.2f per unit; a vehicle "
                         "stuck below it takes at most %.2f" % (x, (h - prev) / step, MAX_CLIMB))
             return
@@ -341,12 +361,73 @@ def check_level(path):
             continue
         if not os.path.exists(os.path.join(TEMPLATES, t + ".json")):
             report.fail(p, "template", "no template content/templates/%s.json" % t)
+            continue
         if t.startswith("figures/"):
             figures += 1
+            check_figure_place(report, p, obj, loops, finish_x)
+        if t in HAZARD_PARTS:
+            check_hazard_parts(report, p, t)
     if figures == 0:
         report.fail("", "children", "no figures to hit")
     check_components(report, root)
     return report
+
+
+def check_figure_place(report, path, obj, loops, finish_x):
+    x, y = position(obj)
+    if loops and any(inside((x, y + SUNK), loop) for loop in loops):
+        report.fail(path, "position", "the figure stands inside the ground at (%.1f, %.1f)" % (x, y))
+    if finish_x is not None and finish_x - FINISH_CLEAR < x <= finish_x:
+        report.fail(path, "position", "a figure %.1f before the finish: knocked down there, figures heap up in "
+                    "front of the line; keep them %g or more before it" % (finish_x - x, FINISH_CLEAR))
+
+
+_parts = {}
+
+
+def template_parts(name):
+    """The component types and "tag:" tags anywhere in a template."""
+    if name not in _parts:
+        found = set()
+        for _, obj in walk(load_json(os.path.join(TEMPLATES, name + ".json"))):
+            found |= {c.get("type") for c in obj.get("components", [])}
+            if obj.get("tag"):
+                found.add("tag:" + obj["tag"])
+        _parts[name] = found
+    return _parts[name]
+
+
+def check_hazard_parts(report, path, name):
+    try:
+        have = template_parts(name)
+    except (OSError, ValueError) as e:
+        report.fail(path, "template", "cannot read content/templates/%s.json: %s" % (name, e))
+        return
+    for part in HAZARD_PARTS[name]:
+        if part not in have:
+            report.fail(path, "template", "content/templates/%s.json has no %s, which the hazard needs to work"
+                        % (name, part.replace("tag:", "object tagged ")))
+
+
+def placed_templates(paths):
+    out = set()
+    for path in paths:
+        try:
+            out |= {o["template"] for _, o in walk(load_json(path)) if o.get("template")}
+        except (OSError, ValueError):
+            pass  # reported with the level
+    return out
+
+
+def check_every_figure_placed(levels):
+    """Figure templates that no level places: each is there to be met somewhere."""
+    placed = placed_templates(levels)
+    problems = []
+    for path in sorted(glob.glob(os.path.join(TEMPLATES, "figures", "*.json"))):
+        name = "figures/" + os.path.splitext(os.path.basename(path))[0]
+        if name not in placed:
+            problems.append("%s: (root): template: no level places this figure" % os.path.relpath(path, ROOT))
+    return problems
 
 
 def is_level(path):
@@ -360,6 +441,8 @@ def main(argv):
     problems = []
     for path in paths:
         problems += (check_level(path) if is_level(path) else check_template(path)).problems
+    if not argv[1:]:
+        problems += check_every_figure_placed([p for p in paths if is_level(p)])
     for p in problems:
         print(p)
     if not problems:

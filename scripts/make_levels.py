@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the level templates (content/templates/levels/level1.json ... level3.json).
+"""Writes the level templates (content/templates/levels/level1.json ... level10.json, test-level is
+hand-made; hazard-level.json). levelN is the menu's card N; the match scene's level list holds
+level1-3 at indices 0-2 and level4-10 at 5-11 (scripts/make_menu_cards.py writes the cards).
 
 A level is ground plus things on it. The ground is drawn from outline loops (one per island of
 ground, left to right along the top, then down to the bottom): the terrain object's first mesh is
@@ -14,7 +16,8 @@ Edit the levels below and run
 
     python3 scripts/make_levels.py && python3 scripts/check_levels.py
 
-then commit the scripts with the JSON they write.
+then commit the scripts with the JSON they write, and record the levels' runs again
+(scripts/record-level-inputs.sh, tests/LevelScriptsTest.cpp plays them).
 """
 
 import json
@@ -90,6 +93,7 @@ class Thing:
     x: float
     rotation: float = 0
     dy: float = 0
+    y: float = None  # stands at this height instead of on the ground (a bridge spans a dip)
 
 
 @dataclass
@@ -107,6 +111,9 @@ class Level:
     crates: list = field(default_factory=list)  # Crates stacks
     bars: list = field(default_factory=list)  # Bar gantries
     hazards: list = field(default_factory=list)  # Things from content/templates/hazards
+    # Computer-driven vehicles coming the other way (hazards/oncomingCar, hazards/runawayTruck): each is
+    # placed once its template exists, so a level can name them before they are built.
+    traffic: list = field(default_factory=list)
 
 
 def pit_floor(level):
@@ -269,7 +276,7 @@ def placed(things, level, group):
     out = []
     for i, f in enumerate(things):
         obj = {"template": f.template, "name": "%s_%d" % (f.template.split("/")[-1], i),
-               "position": vec(f.x, ground_at(level, f.x) + f.dy)}
+               "position": vec(f.x, ground_at(level, f.x) + f.dy if f.y is None else f.y)}
         if f.rotation:
             obj["rotation"] = f.rotation
         out.append(obj)
@@ -282,6 +289,11 @@ def figures(level):
 
 def hazards(level):
     return placed(level.hazards, level, "Hazards")
+
+
+def traffic(level):
+    ready = [t for t in level.traffic if os.path.exists(os.path.join(ROOT, "content", "templates", t.template + ".json"))]
+    return [placed(ready, level, "Traffic")] if ready else []
 
 
 def decor(level):
@@ -302,7 +314,7 @@ def backdrop(level):
 def level_tree(level):
     return {"name": level.name, "children": [backdrop(level), terrain(level), figures(level), nitro_zone(level),
                                              finish(level), decor(level), crate_stacks(level), bar_gantries(level),
-                                             hazards(level)]}
+                                             hazards(level)] + traffic(level)}
 
 
 def clouds(xs, y):
@@ -376,6 +388,170 @@ LEVELS = [
         nitro=(136, 150, 20),
         finish_x=244,
         decor=clouds([0, 45, 90, 135, 175, 215, 250], 12),
+    ),
+]
+
+
+
+# A rope bridge's posts stand this far left and right of where it is placed, and its deck lies this far
+# above (hazards/ropeBridge): dip() and bridge() put the posts on the rims of a shallow dip.
+BRIDGE_LEFT, BRIDGE_RIGHT, BRIDGE_DECK = 2.8, 6.2, 5.66
+DIP_DEPTH = 0.9  # shallow with gentle sides: a vehicle that sinks through the deck drives out again
+
+
+def dip(x, y):
+    """The top profile of a dip spanned by a bridge whose left rim is at (x, y)."""
+    w = BRIDGE_LEFT + BRIDGE_RIGHT
+    return [(x, y), (x + w / 2, y - DIP_DEPTH), (x + w, y)]
+
+
+def bridge(x, y):
+    return Thing("hazards/ropeBridge", x + BRIDGE_LEFT, y=y - BRIDGE_DECK)
+
+
+# The computer-driven vehicles' roots stand this high above the ground: their wheels hang below them.
+CAR_LIFT, TRUCK_LIFT = 0.9, 1.05
+
+# The seven levels after the first three, in the menu's order of difficulty: each has one idea.
+LEVELS += [
+    Level(
+        name="level4", title="Hills", sky="#9ed4f2", surface="#6cb84a", earth="#7b5a36",
+        islands=[
+            [(-20, 6), (-18, START_Y), (36, START_Y), (62, 4.5), (68, 4.5), (86, START_Y), (98, START_Y),
+             (124, 4.5), (130, 4.5), (131.5, 4.9), (131.51, -1.5), (170, -1.5), (190, -5.0), (234, -5.0),
+             (236, 8)],
+        ],
+        # Two long climbs: a figure hangs from a bar over the first crest, figures and crates wait at the
+        # bottom of the run down, the second crest ends in a kicker onto a landing with more of them.
+        figures=[Thing("figures/stick_hang", 65, dy=0.3), Thing("figures/stick1", 89), Thing("figures/stick3", 92),
+                 Thing("figures/stick5", 150), Thing("figures/stick2", 153)],
+        crates=[Crates(94.5, 2, 3), Crates(156, 2, 3)],
+        bars=[Bar(182)],
+        hazards=[Thing("hazards/mounted", 112), Thing("hazards/tnt", 147, dy=0.56)],
+        nitro=(98, 110, 16),
+        finish_x=224,
+        decor=clouds([0, 40, 80, 120, 160, 200, 240], 13),
+    ),
+    Level(
+        name="level5", title="Crate alley", sky="#c4d6e4", surface="#8d8a6a", earth="#5e5142",
+        islands=[
+            [(-20, 6), (-18, START_Y), (40, START_Y), (48, 0.8), (49.5, 1.3), (49.51, -3.0), (146, -7.0),
+             (147.5, -6.7), (147.51, -13.0), (200, -13.0), (214, -14.5), (242, -14.5), (244, 2)],
+        ],
+        # A long gentle run down between stacks of crates, each with figures in front, then a drop off
+        # the end into a room of furniture with figures sitting on it.
+        figures=[Thing("figures/stick1", 66), Thing("figures/stick4", 69), Thing("figures/stick2", 96),
+                 Thing("figures/stick_revealSpawn", 112), Thing("figures/stick3", 126),
+                 Thing("figures/stick_sedan", 162, dy=1.6), Thing("figures/rider", 172, dy=1.6),
+                 Thing("figures/stick5", 180)],
+        crates=[Crates(72, 2, 3), Crates(100, 1, 4), Crates(129, 2, 2), Crates(183, 2, 3)],
+        bars=[Bar(86), Bar(140)],
+        hazards=[Thing("hazards/table", 162), Thing("hazards/table", 172), Thing("hazards/shelf", 168),
+                 Thing("hazards/tnt", 124, dy=0.56)],
+        nitro=(54, 64, 14),
+        finish_x=232,
+        decor=clouds([0, 50, 100, 150, 200, 250], 10),
+    ),
+    Level(
+        name="level6", title="Blade pit", sky="#d6b48c", surface="#9a7a4a", earth="#5a3e2a",
+        islands=[
+            [(-20, 6), (-18, START_Y), (42, START_Y), (50, 0.6), (51.5, 1.0), (51.51, -3.5), (64, -3.5),
+             (86, -8.0), (106, -8.0), (130, -3.5), (138, -3.5), (139.5, -3.1), (139.51, -8.0), (192, -8.0),
+             (206, -10.0), (238, -10.0), (240, 6)],
+        ],
+        # A bowl with blades turning at its bottom and figures between them, a kicker out of it onto a
+        # landing where a hidden figure steps out in front of the crates.
+        figures=[Thing("figures/stick_fallen", 90), Thing("figures/stick1", 95), Thing("figures/stick4", 100),
+                 Thing("figures/stick_reveal", 146), Thing("figures/stick2", 158)],
+        crates=[Crates(161, 2, 3)],
+        bars=[Bar(184)],
+        hazards=[Thing("hazards/blades", 88), Thing("hazards/blades", 97), Thing("hazards/blades", 104),
+                 Thing("hazards/oilPool", 93), Thing("hazards/fireArea", 102), Thing("hazards/tnt", 155, dy=0.56)],
+        nitro=(108, 124, 18),
+        finish_x=228,
+        decor=clouds([5, 45, 85, 125, 165, 205, 245], 12),
+    ),
+    Level(
+        name="level7", title="Rope bridges", sky="#a4cfe6", surface="#5f9f45", earth="#6a4a30",
+        islands=[
+            [(-20, 6), (-18, START_Y), (40, START_Y)] + dip(40, START_Y)[1:] +
+            [(62, START_Y), (70, 0.6), (71.5, 1.0), (71.51, -3.5), (88, -3.5)] + dip(88, -3.5)[1:] +
+            [(108, -3.5), (116, -2.2), (117.5, -1.8), (117.51, -7.0), (140, -7.0)] + dip(140, -7.0)[1:] +
+            [(164, -7.0), (180, -9.0), (240, -9.0), (242, 6)],
+        ],
+        # Three plank bridges over dips, a figure on each, a hanging weight between, and crates where
+        # the last landing runs out.
+        figures=[Thing("figures/stick2", 80), Thing("figures/stick5", 126), Thing("figures/stick3", 196),
+                 Thing("figures/stick1", 199)],
+        crates=[Crates(202, 2, 3)],
+        bars=[Bar(170)],
+        hazards=[bridge(40, START_Y), bridge(88, -3.5), bridge(140, -7.0), Thing("hazards/hangingRope", 104),
+                 Thing("hazards/tntPickup", 193, dy=0.56)],
+        nitro=(184, 194, 16),
+        finish_x=230,
+        decor=clouds([0, 45, 90, 135, 180, 225], 11),
+    ),
+    Level(
+        name="level8", title="Press row", sky="#b4bcc8", surface="#7d8a8c", earth="#4a4d52",
+        islands=[
+            [(-20, 6), (-18, START_Y), (44, START_Y), (52, 0.8), (53.5, 1.2), (53.51, -3.5), (80, -3.5),
+             (140, -6.0), (150, -6.0), (158, -4.6), (159.5, -4.2), (159.51, -9.0), (200, -9.0), (216, -10.5),
+             (244, -10.5), (246, 5)],
+        ],
+        # Four presses stamping over a long slope, figures under them and one hanging between, then a
+        # kicker onto a pyramid before crates. (No grinder at the foot of the slope: the bike stalls in it.)
+        figures=[Thing("figures/stick1", 88), Thing("figures/stick3", 100), Thing("figures/stick_hang", 106, dy=0.3),
+                 Thing("figures/stick4", 112), Thing("figures/stick2", 124), Thing("figures/pyramid", 176)],
+        crates=[Crates(181, 2, 3)],
+        bars=[Bar(208)],
+        hazards=[Thing("hazards/press", 88), Thing("hazards/press", 100), Thing("hazards/press", 112),
+                 Thing("hazards/press", 124), Thing("hazards/tnt", 171, dy=0.56)],
+        nitro=(140, 150, 18),
+        finish_x=234,
+        decor=clouds([0, 50, 100, 150, 200, 250], 12),
+    ),
+    Level(
+        name="level9", title="Rush hour", sky="#f2c28c", surface="#8a8a80", earth="#5a4a3a",
+        islands=[
+            [(-20, 6), (-18, START_Y), (40, START_Y), (120, -5.0), (128, -5.0), (136, -3.6), (137.5, -3.2),
+             (137.51, -9.0), (196, -9.0), (212, -10.5), (246, -10.5), (248, 5)],
+        ],
+        # A long straight road down with figures running up it and cars and a truck coming the other
+        # way, then a kicker over a range of targets: crates of explosive among figures, a sign on a pole
+        # (a tank's gunner has them in sight from the top of the road).
+        figures=[Thing("figures/stick_run", 70), Thing("figures/stick_run", 84),
+                 Thing("figures/stick1", 150), Thing("figures/stick5", 158), Thing("figures/stick3", 166)],
+        crates=[Crates(170, 2, 3)],
+        bars=[Bar(96), Bar(204)],
+        hazards=[Thing("hazards/tnt", 154, dy=0.56),
+                 Thing("hazards/tntPickup", 162, dy=0.56), Thing("hazards/mounted", 180)],
+        traffic=[Thing("hazards/oncomingCar", 100, dy=CAR_LIFT), Thing("hazards/oncomingCar", 126, dy=CAR_LIFT),
+                 Thing("hazards/runawayTruck", 131, dy=TRUCK_LIFT)],
+        nitro=(42, 54, 14),
+        finish_x=236,
+        decor=clouds([0, 50, 100, 150, 200, 250], 12),
+    ),
+    Level(
+        name="level10", title="Gauntlet", sky="#c8a0b4", surface="#7a6a5a", earth="#4a3424",
+        islands=[
+            [(-20, 6), (-18, START_Y), (40, START_Y), (48, 0.8), (49.5, 1.3), (49.51, -3.0), (70, -3.0),
+             (86, -6.0), (96, -6.0), (104, -4.6), (105.5, -4.2), (105.51, -9.0), (124, -9.0)] +
+            dip(124, -9.0)[1:] +
+            [(150, -9.0), (168, -12.0), (178, -12.0), (186, -10.6), (187.5, -10.2), (187.51, -15.0), (246, -15.0),
+             (248, 2)],
+        ],
+        # Everything once more: a press over the first landing, the grinder at the foot of the slope,
+        # a bridge with a truck coming over it, blades on the drop, figures and crates at the bottom.
+        figures=[Thing("figures/stick4", 32), Thing("figures/stick2", 35), Thing("figures/stick1", 60),
+                 Thing("figures/stick_run", 116), Thing("figures/stick3", 198), Thing("figures/stick5", 201)],
+        crates=[Crates(37.5, 2, 3), Crates(204, 2, 2)],
+        bars=[Bar(78), Bar(226)],
+        hazards=[Thing("hazards/press", 60), Thing("hazards/grinder", 90), bridge(124, -9.0),
+                 Thing("hazards/blades", 160), Thing("hazards/tnt", 196, dy=0.56), Thing("hazards/fireArea", 192)],
+        traffic=[Thing("hazards/runawayTruck", 150, dy=TRUCK_LIFT)],
+        nitro=(168, 178, 20),
+        finish_x=236,
+        decor=clouds([0, 50, 100, 150, 200, 250], 11),
     ),
 ]
 

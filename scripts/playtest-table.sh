@@ -15,7 +15,8 @@ vehicles or figures. Each run is the sensible driver of game/playtest: the gas h
 "Turn" when the vehicle lies on its back or stands on its end for a second, a 1.5 s back-up when it is
 held up upright for two seconds (and "Turn" if it is held up there again), for at most 60 s of game
 time. Levels and vehicles are numbered from 0 as the match scene's loaders list them (level 0 is
-"Meadow", 1 "Quarry", 2 "Canyon"; vehicles 0 buggy, 1 truck, 2 bike). Runs are deterministic: the
+"Meadow", 1 "Quarry", 2 "Canyon", 5 to 11 the menu's cards 4 to 10, content/docs/levels.md names
+them; vehicles 0 buggy, 1 truck, 2 bike, 3 tank, 4 rover, 5 bicycle). Runs are deterministic: the
 same build and content give the same table.
 
 - frames: until the finish (60 frames a second); top speed: the vehicle body's, units per second;

@@ -26,6 +26,12 @@ shot rope-bridge.png 125 --scene docs/scenes/rope-bridge.json
 shot vehicle-choice.png 30 --scene 2 --level 0 --vehicle 4 --lang EN
 shot oncoming.png 195 --scene docs/scenes/oncoming.json --input docs/scenes/oncoming.input
 shot menu-tractor.png 240 --scene 1
+shot menu-page2.png 40 --scene 1 --input docs/scenes/menu-next-page.input
+# Four of the menu levels mid-run, the truck driven by the sensible driver.
+shot level-blade-pit.png 800 --scene 2 --level 7 --vehicle 1 --autodrive
+shot level-rope-bridges.png 650 --scene 2 --level 8 --vehicle 1 --autodrive
+shot level-press-row.png 700 --scene 2 --level 9 --vehicle 1 --autodrive
+shot level-rush-hour.png 700 --scene 2 --level 10 --vehicle 1 --autodrive
 shot fade-vignette.png 65 --scene 1 --input docs/scenes/menu-card-click.input
 shot fade-black.png 1236 --scene 1
 shot notice-panel.png 20 --scene 1 --input docs/scenes/notice-panel.input

@@ -101,6 +101,21 @@ TEST_F(Loading, AddLevelReplacesTheCopyAtTheEndOfTheFrame) {
     EXPECT_EQ(count("Level1"), 1);
 }
 
+TEST_F(Loading, ALevelWithoutAFinishIsNamedAndStillPlays) {
+    rt.templates().add("test/finished", R"({"name": "Finished", "children": [
+        {"name": "Course", "children": [{"name": "Line", "tag": "Finish"}]}]})");
+    engine::LogCapture log;
+    loadMatch(0, R"([{"template": "test/level0"}, {"template": "test/finished"}])");
+    frames(2);
+    EXPECT_EQ(log.count("test/level0: Level0: tag: no object tagged \"Finish\""), 1) << log.text();
+    ASSERT_TRUE(levels()._level);
+    EXPECT_EQ(levels()._level->name(), "Level0") << "the level is built all the same";
+    levels().AddLevel(1);
+    frames(2);
+    EXPECT_EQ(log.count("no object tagged \"Finish\""), 1) << "a finish deeper in the tree counts";
+    EXPECT_EQ(levels()._level->name(), "Finished");
+}
+
 TEST_F(Loading, AnEmptyLevelListBuildsNothing) {
     engine::LogCapture log;
     loadMatch(0, "[]");

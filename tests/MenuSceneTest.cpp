@@ -1,6 +1,8 @@
 #include "GameTestSupport.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ButtonLevel.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/PushLevel.h"
 
 namespace {
 
@@ -40,6 +42,64 @@ class MenuScene : public ::testing::Test {
     }
     std::string scoreLine() { return find("Score").get<engine::Text>()->text; }
 };
+
+TEST_F(MenuScene, TheArrowsPageThroughTheCardsAndEachCardOnAPageStartsItsLevel) {
+    // Every card bought, so each starts its level when shown; the order on the menu is not the
+    // order of the match's level list.
+    for (int item = 1; item <= 9; ++item) rt.prefs().setInt("level" + std::to_string(item), 1);
+    const int levelOfCard[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11};
+    // By path, shown or not.
+    auto at = [&](const std::string& path) -> engine::Object& {
+        for (engine::Object* root : rt.scene().roots())
+            if (engine::Object* o = root->findChild("Canvas/Levels/" + path)) return *o;
+        throw std::runtime_error("no Canvas/Levels/" + path);
+    };
+    auto shown = [&](int card) { return at("Level" + std::to_string(card)).activeInHierarchy(); };
+    auto arrow = [&](const char* name) { return at(name).activeInHierarchy(); };
+    for (int card = 1; card <= 10; ++card) {
+        SCOPED_TRACE(card);
+        openMenu();
+        EXPECT_FALSE(arrow("PageBack")) << "no page before the first";
+        if (card > 5) {
+            click("Menu/Canvas/Levels/PageNext");
+            EXPECT_FALSE(arrow("PageNext")) << "no page after the last";
+            EXPECT_TRUE(arrow("PageBack"));
+        }
+        for (int other = 1; other <= 10; ++other) EXPECT_EQ(shown(other), (other > 5) == (card > 5)) << other;
+        click("Menu/Canvas/Levels/Level" + std::to_string(card));
+        EXPECT_EQ(rt.prefs().getInt("curLevel"), levelOfCard[card - 1]);
+        frames(kCloseFrames);
+        EXPECT_EQ(rt.sceneIndex(), 2);
+    }
+    openMenu();
+    click("Menu/Canvas/Levels/PageNext");
+    click("Menu/Canvas/Levels/PageBack");
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(6));
+    EXPECT_TRUE(arrow("PageNext"));
+}
+
+TEST_F(MenuScene, TheLocksSellTheLevelsInTheBadgesOrderAtRisingPrices) {
+    openMenu();
+    // Item n of the badge's list is the lock stored as "level<n>", on card n + 1.
+    std::vector<int> locks;
+    for (int card = 2; card <= 10; ++card) {
+        engine::Object* lock = nullptr;
+        for (engine::Object* root : rt.scene().roots())
+            if (!lock) lock = root->findChild("Canvas/Levels/Level" + std::to_string(card) + "/Lock");
+        ASSERT_NE(lock, nullptr) << "card " << card << " is sold";
+        auto* sold = lock->get<game::ButtonLevel>();
+        ASSERT_NE(sold, nullptr);
+        EXPECT_EQ(sold->Name, "level" + std::to_string(card - 1));
+        if (!locks.empty()) {
+            EXPECT_GT(sold->price, locks.back()) << "card " << card;
+        }
+        locks.push_back(sold->price);
+    }
+    auto badges = rt.scene().findAll<game::PushLevel>(true);
+    ASSERT_EQ(badges.size(), 1u);
+    EXPECT_EQ(badges[0]->price, locks);
+}
 
 TEST_F(MenuScene, EachLevelCardStartsItsLevel) {
     // The cards after the first are sold; bought, they start like the first.

@@ -50,31 +50,68 @@ class ValuesThatCannotWork(unittest.TestCase):
 
 
 class Courses(unittest.TestCase):
-    def level(self, top):
-        loop = [[x, y] for x, y in top] + [[top[-1][0], -50], [top[0][0], -50]]
+    GOOD = [(-50, 20), (-45, -2.5), (60, -2.5), (70, 1), (70.01, -8), (230, -8)]
+
+    def level(self, tops, things):
+        loops = [[[x, y] for x, y in top] + [[top[-1][0], -50], [top[0][0], -50]] for top in tops]
         return {"name": "level", "children": [
             {"name": "Terrain", "components": [{"type": "Terrain2D"}], "children": [
-                {"name": "Earth", "components": [{"type": "MeshFilter"}, {"type": "TerrainShape", "loops": [loop]}]},
-                {"name": "Surface", "components": [{"type": "MeshFilter"}, {"type": "TerrainShape", "loops": [loop]}]}]},
-            {"name": "Finish", "tag": "Finish", "layer": 14, "position": [200, 0],
+                {"name": "Earth", "components": [{"type": "MeshFilter"}, {"type": "TerrainShape", "loops": loops}]},
+                {"name": "Surface", "components": [{"type": "MeshFilter"}, {"type": "TerrainShape", "loops": loops}]}]},
+            {"name": "Finish", "tag": "Finish", "layer": 14, "position": [200, -8],
              "components": [{"type": "BoxCollider2D", "isTrigger": True}]},
-            {"name": "Nitro", "tag": "Nitro", "layer": 14, "position": [100, 0],
+            {"name": "Nitro", "tag": "Nitro", "layer": 14, "position": [100, -8],
              "components": [{"type": "BoxCollider2D", "isTrigger": True}, {"type": "Nitro", "speed": 10}]},
-            {"template": "figures/stick1", "position": [50, 0]}]}
+            {"name": "Things", "children": things}]}
 
-    def problems(self, top):
+    def problems(self, top=GOOD, tops=None, things=None):
+        things = things if things is not None else [{"template": "figures/stick1", "name": "stick1", "position": [50, -2.5]}]
         with tempfile.TemporaryDirectory() as d:
             levels = os.path.join(d, "levels")
             os.makedirs(levels)
-            return check_levels.check_level(write(levels, "level9.json", self.level(top))).problems
+            return check_levels.check_level(write(levels, "level9.json", self.level(tops or [top], things))).problems
 
     def test_a_climb_a_stuck_vehicle_cannot_take_is_named(self):
-        good = [(-50, 20), (-45, -2.5), (60, -2.5), (70, 1), (70.01, -8), (230, -8)]
-        self.assertEqual(self.problems(good), [])
+        self.assertEqual(self.problems(), [])
         wall = [(-50, 20), (-45, -2.5), (60, -2.5), (70, 1), (70.01, -8), (120, -8), (121, 0), (230, 0)]
         problems = self.problems(wall)
         self.assertEqual(len(problems), 1, problems)
         self.assertIn("the climb at x = 120.5", problems[0])
+
+    def test_a_gap_without_ground_below_is_named(self):
+        start = [(-50, 20), (-45, -2.5), (60, -2.5), (70, 1), (70.01, -8), (120, -8)]
+        problems = self.problems(tops=[start, [(130, -8), (230, -8)]])
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("Terrain: TerrainShape.loops: no ground at x = 120.5", problems[0])
+
+    def test_figures_and_hazards_are_named_by_object_and_field(self):
+        stick = {"template": "figures/stick1", "name": "stick1"}
+        cases = [
+            ("sunk", [dict(stick, position=[50, -6])], "level/Things/stick1: position: the figure stands inside"),
+            ("at the finish", [dict(stick, position=[50, -2.5]), dict(stick, name="late", position=[190, -8])],
+             "level/Things/late: position: a figure 10.0 before the finish"),
+            ("no such template", [dict(stick, position=[50, -2.5]), {"template": "hazards/nothing", "name": "x"}],
+             "level/Things/x: template: no template"),
+        ]
+        for what, things, expected in cases:
+            with self.subTest(what):
+                problems = self.problems(things=things)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+
+    def test_a_hazard_without_the_part_it_works_by(self):
+        things = [{"template": "figures/stick1", "name": "stick1", "position": [50, -2.5]},
+                  {"template": "hazards/press", "name": "press", "position": [150, -8]}]
+        self.assertEqual(self.problems(things=things), [])
+        saved = dict(check_levels.HAZARD_PARTS)
+        try:
+            check_levels.HAZARD_PARTS["hazards/press"] = ["Press", "NoSuchJoint"]
+            problems = self.problems(things=things)
+        finally:
+            check_levels.HAZARD_PARTS.clear()
+            check_levels.HAZARD_PARTS.update(saved)
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("level/Things/press: template: content/templates/hazards/press.json has no NoSuchJoint", problems[0])
 
 
 if __name__ == "__main__":

@@ -228,7 +228,14 @@ Object& TemplateStore::get(const std::string& name) {
 Object& TemplateStore::add(const std::string& name, const std::string& jsonText) {
     Object& root = SceneFile::loadText(*scene_, jsonText, name);
     loaded_[name] = &root;
+    added_.insert(name);
     return root;
+}
+
+std::string TemplateStore::fileOf(const Object& root) const {
+    for (const auto& [name, ref] : loaded_)
+        if (ref.get() == &root) return added_.count(name) ? name : "templates/" + name + ".json";
+    return {};
 }
 
 Json dumpComponents(const Scene& scene, const std::set<std::string>& types) {

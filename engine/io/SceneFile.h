@@ -32,6 +32,9 @@ class TemplateStore {
     Object& get(const std::string& name);
     // Registers an in-memory template (tests and generated content).
     Object& add(const std::string& name, const std::string& jsonText);
+    // The file a template root came from ("templates/levels/level1.json", or the name given to add),
+    // for messages about its content; empty for an object that is no template root.
+    std::string fileOf(const Object& root) const;
     Scene& scene() { return *scene_; }
 
   private:
@@ -39,6 +42,7 @@ class TemplateStore {
     std::unique_ptr<Scene> scene_;
     std::map<std::string, Ref<Object>> loaded_;
     std::set<std::string> loading_;
+    std::set<std::string> added_;
 };
 
 // The state dump: one entry per component of the named types (all when empty): path, type, fields.

@@ -1,8 +1,20 @@
 #include "game/core/LevelManager.h"
 
+#include "engine/io/SceneFile.h"
 #include "game/core/StoredIndex.h"
 
 namespace game {
+
+namespace {
+
+bool hasTagged(const engine::Object& o, const std::string& tag) {
+    if (o.compareTag(tag)) return true;
+    for (const engine::Object* child : o.children())
+        if (hasTagged(*child, tag)) return true;
+    return false;
+}
+
+} // namespace
 
 void LevelManager::fields(engine::FieldList<LevelManager>& f) {
     f.add("levels", &LevelManager::levels)
@@ -28,6 +40,13 @@ std::optional<size_t> LevelManager::buildLevel(int count) {
     if (!level) {
         engine::logError(object().path(), " LevelManager: levels[", *index, "] is not set");
         return index;
+    }
+    // Only the vehicle entering a "Finish" trigger ends a run; without one the level still plays.
+    if (!hasTagged(*level, "Finish")) {
+        const std::string file = runtime().templates().fileOf(*level);
+        engine::logError(file.empty() ? object().path() + " LevelManager.levels[" + std::to_string(*index) + "]" : file,
+                         ": ", level->path(), ": tag: no object tagged \"Finish\", so the run cannot end; the level "
+                         "is played without a finish");
     }
     if (_level) scene().remove(*_level);
     _level = &scene().copy(*level, engine::Vec3(0, 0, 0), 0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/input/InputScript.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
@@ -23,18 +24,26 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr uint64_t kFramesPerShot = 66;
 } // namespace
 
+void SensibleDriver::hold(engine::Runtime& rt, const char* button, bool held) {
+    rt.input().setHeld(engine::InputSource::Screen, button, held);
+    bool& was = held_[button];
+    if (was == held || stats.finished) return;
+    was = held;
+    // Held from the next frame on, whose index the runtime now holds.
+    script_ += std::to_string(rt.frameIndex()) + (held ? " press " : " release ") + button + "\n";
+}
+
 void SensibleDriver::afterFrame(engine::Runtime& rt) {
-    engine::Input& input = rt.input();
     const float dt = rt.time().deltaTime;
-    input.setHeld(engine::InputSource::Screen, "Turn", false);
+    hold(rt, "Turn", false);
     const bool reversing = reverseFor_ > 0;
     // A thumb moving from the brake to the gas lifts off for a frame: with both buttons released the
     // gas ramp starts again (held straight after the brake, it would leave the motors reversing).
     const bool lifting = wasReversing_ && !reversing;
     wasReversing_ = reversing;
     if (reversing) reverseFor_ -= dt;
-    input.setHeld(engine::InputSource::Screen, "Jump", !reversing && !lifting);
-    input.setHeld(engine::InputSource::Screen, "Brake", reversing);
+    hold(rt, "Jump", !reversing && !lifting);
+    hold(rt, "Brake", reversing);
     engine::Scene& scene = rt.scene();
     countFlashes(scene);
     // A new player's first run shows the placement hint with the gas control hidden: tap it away.
@@ -46,6 +55,8 @@ void SensibleDriver::afterFrame(engine::Runtime& rt) {
             stats.frames = long(rt.frameIndex()) + 1;
             stats.score = manager->curentScore;
         }
+        // The script ends a second after the finish, with the score table on show.
+        if (manager->finish && !stats.finished) script_ += std::to_string(rt.frameIndex() + 60) + " quit\n";
         stats.finished = stats.finished || manager->finish;
         stats.impactPoints = manager->scoreUdary;
         stats.fracturePoints = manager->scorePerelomy;
@@ -62,7 +73,7 @@ void SensibleDriver::afterFrame(engine::Runtime& rt) {
     if (!car_) return;
     // A tank's gunner taps the fire button about once a second, as its reload allows.
     const bool gunner = car_->isFire && !car_->isNitro;
-    input.setHeld(engine::InputSource::Screen, "Boom", gunner && rt.frameIndex() % kFramesPerShot < 2);
+    hold(rt, "Boom", gunner && rt.frameIndex() % kFramesPerShot < 2);
     if (car_->_body) {
         const engine::Vec2 v = car_->_body->velocity();
         stats.topSpeed = std::max(stats.topSpeed, std::sqrt(v.x * v.x + v.y * v.y));
@@ -72,7 +83,7 @@ void SensibleDriver::afterFrame(engine::Runtime& rt) {
     if (car_->isFly || reversing) return;
 
     const auto turn = [&] {
-        input.setHeld(engine::InputSource::Screen, "Turn", true);
+        hold(rt, "Turn", true);
             ++stats.turns;
         car_ = {};
         backedUpAt_ = -1e9f;
@@ -120,6 +131,32 @@ RunStats playtest(int level, int vehicle, float seconds) {
         driver.afterFrame(rt);
     }
     return driver.stats;
+}
+
+RunStats playScript(int level, int vehicle, const std::string& inputFile, float seconds) {
+    registerGameTypes();
+    engine::Runtime rt;
+    rt.prefs().setInt("curLevel", level);
+    rt.prefs().setInt("curPlayer", vehicle);
+    rt.setInputScript(std::make_unique<engine::InputScript>(engine::InputScript::load(inputFile)));
+    RunStats stats;
+    stats.level = level;
+    stats.vehicle = vehicle;
+    if (!rt.loadSceneNow(kMatchScene)) return stats;
+    const long frames = long(seconds / kFrameTime);
+    for (long f = 0; f < frames && !stats.finished && !rt.quitRequested(); ++f) {
+        rt.frame(kFrameTime);
+        auto* manager = rt.scene().find<IGameManager>();
+        if (!manager) continue;
+        stats.frames = f + 1;
+        stats.finished = manager->finish;
+        stats.score = manager->curentScore;
+        stats.impactPoints = manager->scoreUdary;
+        stats.fracturePoints = manager->scorePerelomy;
+        stats.severed = manager->scoreBodyParts;
+        stats.flight = manager->flyTime;
+    }
+    return stats;
 }
 
 Lineup shippedLineup() {

@@ -43,9 +43,16 @@ class SensibleDriver {
     // Call after every frame of the match scene.
     void afterFrame(engine::Runtime& rt);
     RunStats stats;
+    // What the driver did, as a scripted input that plays the same run from the match's first frame
+    // (docs/scripted-input.md): its presses and releases. (Its tap on the placement hint is left out:
+    // a scripted press holds the gas whether the hint shows or not.)
+    const std::string& script() const { return script_; }
 
   private:
     void countFlashes(engine::Scene& scene);
+    void hold(engine::Runtime& rt, const char* button, bool held);
+    std::string script_;
+    std::unordered_map<std::string, bool> held_;
     engine::Ref<carController> car_;
     float best_ = -1e9f;
     float stuckFor_ = 0;
@@ -58,6 +65,11 @@ class SensibleDriver {
 
 // Plays level × vehicle in the match scene for at most `seconds` of game time, headless.
 RunStats playtest(int level, int vehicle, float seconds = 60.0f);
+
+// Plays level × vehicle in the match scene headless with a scripted input (docs/scripted-input.md)
+// instead of the driver, until the script quits or `seconds` of game time pass; the driver's own
+// counts (turns, top speed, flashes, reach) stay 0.
+RunStats playScript(int level, int vehicle, const std::string& inputFile, float seconds = 60.0f);
 
 // The level indices the main menu's cards start, and the number of vehicles of the match scene.
 struct Lineup {
