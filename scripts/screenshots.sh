@@ -15,6 +15,8 @@ shot() { # file frame args...
     echo "docs/$file"
 }
 shot menu.png 20 --scene 1
+# The background layers: far buttes, clouds and scenery along the canyon.
+shot parallax.png 800 --scene 2 --level 2 --vehicle 0 --autodrive
 shot crash-marks.png 400 --scene 2 --level 1 --vehicle 1 --autodrive
 shot crash-slow-motion.png 330 --scene 2 --level 0 --vehicle 1 --autodrive
 shot result-panel.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive
