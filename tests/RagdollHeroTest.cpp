@@ -5,6 +5,7 @@
 #include "GameTestSupport.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/ragdoll/Foot.h"
 
 using gametest::GameTest;
@@ -92,11 +93,11 @@ TEST_F(Ignoring, Ignore2DPairsTheListsByKindAndCirclesOnlyBelowTheNumberOfBoxes)
 class Steps : public GameTest {
   protected:
     // A foot trigger dropped onto `surface` (components of the ground box).
-    game::Foot& drop(const std::string& surface, const std::string& footFields = "") {
+    game::Foot& drop(const std::string& surface, const std::string& footFields = "", const std::string& body = "") {
         load(R"({"name": "Scene", "children": [
             {"name": "Ground", "position": [0, -1], "components": [{"type": "BoxCollider2D", "size": [20, 1]})" +
              surface + R"(]},
-            {"name": "Runner", "position": [0, 1], "components": [{"type": "RigidBody2D"}], "children": [
+            {"name": "Runner", "position": [0, 1], "components": [{"type": "RigidBody2D")" + body + R"(}], "children": [
                 {"name": "Shin", "components": [{"type": "BoxCollider2D", "size": [0.2, 1]}]},
                 {"name": "Foot", "position": [0, -0.5], "components": [
                     {"type": "CircleCollider2D", "radius": 0.1, "isTrigger": true},
@@ -128,6 +129,20 @@ TEST_F(Steps, WithoutDescriptorsTheDefaultsServeAndWithoutDefaultsNothingHappens
     auto& plain = drop("", R"(, "defaultSoundEffect": {"clip": "step3"})");
     EXPECT_EQ(plain.audio()->clip.name, "step3");
     EXPECT_FLOAT_EQ(plain.audio()->volume, 1.0f);
+}
+
+TEST_F(Steps, APosedLegStepsOnceEachTimeItComesDown) {
+    drop("", R"(, "defaultParticleEffect": {"template": "effects/dust"})", R"(, "isKinematic": true)");
+    auto dusts = [&] { return rt.scene().findAll<engine::ParticleEmitter>().size(); };
+    EXPECT_EQ(dusts(), 0u) << "held above the ground";
+    engine::Transform& runner = find("Runner").transform();
+    for (size_t stride = 1; stride <= 2; ++stride) {
+        runner.setPosition({0, 0.05f, 0});
+        frames(20);
+        EXPECT_EQ(dusts(), stride) << "one step while the foot stays down";
+        runner.setPosition({0, 1, 0});
+        frames(5);
+    }
 }
 
 TEST_F(Steps, PitchStaysWithinTheRandomnessAroundOne) {

@@ -1,8 +1,12 @@
 #include "game/ragdoll/Foot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/audio/SoundSource.h"
 #include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Contact2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/RigidBody2D.h"
 #include "game/scenery/SurfaceEffects.h"
 
@@ -24,6 +28,10 @@ void Foot::fields(engine::FieldList<Foot>& f) {
 }
 
 void Foot::onCreate() {
+    _trigger = get<engine::CircleCollider2D>();
+    if (!_trigger)
+        engine::logError(scene().name(), ": ", object().path(),
+                         ": Foot: needs a CircleCollider2D (a trigger) on its object; it makes no steps");
     _audio = get<engine::SoundSource>();
     if (!_audio) {
         auto& source = object().add<engine::SoundSource>();
@@ -39,8 +47,23 @@ bool Foot::belongsToCharacter(const engine::Object& o) const {
     return false;
 }
 
-void Foot::onTriggerBegin(const engine::Contact2D& contact) {
-    if (contact.otherObject) Step(*contact.otherObject);
+void Foot::onPhysicsStep() {
+    if (!_trigger || !_trigger->isActiveAndEnabled()) return;
+    const engine::Vec3 scale = transform().lossyScale();
+    const engine::Vec2 centre(transform().transformPoint(engine::Vec3(_trigger->offset(), 0)));
+    const float radius = _trigger->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    std::vector<engine::Handle> now;
+    for (engine::Collider2D* other : scene().system<engine::Physics2D>().overlapCircle(centre, radius)) {
+        // Other triggers are areas, not ground to step on.
+        if (other == _trigger.get() || other->isTrigger() || belongsToCharacter(other->object())) continue;
+        now.push_back(other->handle());
+    }
+    const std::vector<engine::Handle> before = std::exchange(_touching, now);
+    for (engine::Handle h : now) {
+        if (std::find(before.begin(), before.end(), h) != before.end()) continue;
+        // An earlier step's effect may have removed what was found.
+        if (auto* other = dynamic_cast<engine::Collider2D*>(engine::HandleTable::component(h))) Step(other->object());
+    }
 }
 
 void Foot::Step(engine::Object& surface) {

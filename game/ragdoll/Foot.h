@@ -1,13 +1,17 @@
 #pragma once
 #include <random>
+#include <vector>
 
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics2d/Collider2D.h"
 
 namespace game {
 
-// A foot's trigger: on touching a surface it makes the surface's step effect and sound (from its
-// CollisionParticleEffect and CollisionSoundEffect), or the foot's own defaults, or nothing.
+// A foot's trigger circle: when it begins to overlap a surface it makes the surface's step effect
+// and sound (from its CollisionParticleEffect and CollisionSoundEffect), or the foot's own
+// defaults, or nothing. The overlap is looked for every physics step rather than left to the
+// physics engine's reports, which never come for a posed (kinematic) leg on static ground.
 class Foot : public engine::Component {
   public:
     float baseFootAudioVolume = 1;
@@ -23,8 +27,8 @@ class Foot : public engine::Component {
     static void fields(engine::FieldList<Foot>& f);
 
     void onCreate() override;
-    void onTriggerBegin(const engine::Contact2D& contact) override;
-    // One step on `surface`; the 2D trigger calls it, and so can any other contact report.
+    void onPhysicsStep() override;
+    // One step on `surface`.
     void Step(engine::Object& surface);
     // What the editor's reset does: the foot's body kinematic, its collider a trigger.
     void Reset();
@@ -33,6 +37,8 @@ class Foot : public engine::Component {
 
   private:
     bool belongsToCharacter(const engine::Object& o) const;
+    engine::Ref<engine::CircleCollider2D> _trigger;
+    std::vector<engine::Handle> _touching; // surfaces' colliders overlapped at the last step
     engine::Ref<engine::SoundSource> _audio;
     std::minstd_rand _random{20261224};
 };
