@@ -308,3 +308,15 @@ def backdrop(level, ground):
         "children": [{"name": "Ground", "children": ground_things(level, ground, style, rng)},
                      {"name": "Air", "children": birds(level, ground, rng)}]}
     return {"name": "Backdrop", "children": [sky(level, style, rng), near]}
+
+
+# What a foot (Foot) makes on the level's ground, after its kind of country.
+STEP_EFFECTS = {"meadow": ("stepGrass", "step3", 0.8), "hills": ("stepDust", "step1", 1.0),
+                "desert": ("stepDust", "step2", 0.9), "snow": ("stepSnow", "step3", 0.6)}
+
+
+def surface_effects(level):
+    """The ground's surface descriptors: the step effect and sound of its kind of country."""
+    effect, clip, volume = STEP_EFFECTS[style_of(level)]
+    return [{"type": "CollisionParticleEffect", "effect": {"template": "effects/" + effect}},
+            {"type": "CollisionSoundEffect", "audioClip": {"clip": clip}, "volumeModifier": volume}]

@@ -145,6 +145,25 @@ TEST_F(Steps, APosedLegStepsOnceEachTimeItComesDown) {
     }
 }
 
+TEST_F(Steps, TheRunnersFeetStepOnTheGroundTheyRunOver) {
+    load(R"({"name": "Scene", "children": [
+        {"name": "Ground", "tag": "Concrete", "layer": 11, "position": [0, -0.5], "components": [
+            {"type": "BoxCollider2D", "size": [200, 1]},
+            {"type": "CollisionParticleEffect", "effect": {"template": "effects/stepGrass"}},
+            {"type": "CollisionSoundEffect", "audioClip": {"clip": "step3"}, "volumeModifier": 0.8}]},
+        {"template": "figures/stick_run", "position": [0, 0.3]}]})");
+    std::set<std::string> clips;
+    size_t mostPuffs = 0;
+    for (int i = 0; i < 180; ++i) {
+        frames(1);
+        for (auto* foot : rt.scene().findAll<game::Foot>()) clips.insert(foot->audio()->clip.name);
+        mostPuffs = std::max(mostPuffs, rt.scene().findAll<engine::ParticleEmitter>().size());
+    }
+    EXPECT_EQ(rt.scene().findAll<game::Foot>().size(), 2u);
+    EXPECT_TRUE(clips.count("step3")) << "the ground's own step sound";
+    EXPECT_GT(mostPuffs, 0u);
+}
+
 TEST_F(Steps, PitchStaysWithinTheRandomnessAroundOne) {
     auto& foot = drop("", R"(, "defaultSoundEffect": {"clip": "step1"}, "soundEffectPitchRandomness": 0.2)");
     engine::Object& ground = find("Ground");

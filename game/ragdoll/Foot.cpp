@@ -52,10 +52,14 @@ void Foot::onPhysicsStep() {
     const engine::Vec3 scale = transform().lossyScale();
     const engine::Vec2 centre(transform().transformPoint(engine::Vec3(_trigger->offset(), 0)));
     const float radius = _trigger->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    auto& physics = scene().system<engine::Physics2D>();
     std::vector<engine::Handle> now;
-    for (engine::Collider2D* other : scene().system<engine::Physics2D>().overlapCircle(centre, radius)) {
-        // Other triggers are areas, not ground to step on.
-        if (other == _trigger.get() || other->isTrigger() || belongsToCharacter(other->object())) continue;
+    for (engine::Collider2D* other : physics.overlapCircle(centre, radius)) {
+        // Other triggers are areas, not ground to step on; the rest is filtered as contacts are.
+        if (other == _trigger.get() || other->isTrigger() || belongsToCharacter(other->object()) ||
+            !physics.layersCollide(object().layer(), other->object().layer()) ||
+            physics.isIgnoringCollision(*_trigger, *other))
+            continue;
         now.push_back(other->handle());
     }
     const std::vector<engine::Handle> before = std::exchange(_touching, now);
