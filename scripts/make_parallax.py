@@ -7,15 +7,18 @@ always gets the same scenery and a new level gets its own without new data.
 
     Backdrop
       Sky      NewParallax: sits on the camera. A sky plane, a glow at the horizon, far mountains
-               (or hills or mesas, after the surface colour) that stand still as the horizon does,
-               and two cloud banks whose textures scroll: the far one slowly, the near one faster.
+               (or hills or mesas, after the surface colour) and a sun, all standing still as the
+               horizon does. The sun is the NewParallax layer; it is drawn without a texture
+               (see sun()), so nothing visibly scrolls today.
       Near     Paralax: layer 0 holds trees, bushes, fences, poles, rocks or cacti standing along the
                ground; layer 1 a few flocks of birds. Paralax moves layer i by -f(i) times the
                camera's travel, so each thing is placed where it stands right when the camera looks
                at it, and drifts by f(i) of the camera's travel around that.
 
 Nothing here has a collider: the layers are drawn only, behind the terrain (sorting orders below
-zero), and cost a few dozen shapes on screen.
+zero), opaque (one translucent shape makes the software renderer blend its whole batch), and
+each sky part covers only down to the top of the part in front of it. A frame of a level draws
+slightly faster than with the single big sky box the levels had before (bench/backdrop_bench.cpp).
 """
 
 import math
@@ -29,9 +32,6 @@ ORDER_BIRDS, ORDER_NEAR_BACK, ORDER_NEAR = -32, -31, -30
 
 # Paralax layer factors, (i^3 + i + 1) * 0.025.
 FACTOR = [0.025, 0.075]
-# NewParallax scrolls every texture by 0.025 of the camera's position per texture period; a period
-# of P world units thus drifts at 0.025 * P of the camera's speed.
-SCROLL = 0.025
 # The camera-fixed planes cover the widest view (the zoom setting's half-height of 25 at 16:9).
 HALF_W, HALF_H = 62, 36
 # The camera rides about this far above the ground under the vehicle (world units).
@@ -90,26 +90,34 @@ def polygon(points, colour, order):
             "color": colour, "sortingOrder": order}
 
 
-def quad_mesh(name, x0, y0, x1, y1, bottom, top, material, uv=None):
-    """A rectangle shading from colour `bottom` to `top`; uv, when given, per corner (BL, BR, TR, TL)."""
-    filt = {"type": "MeshFilter", "vertices": [[x0, y0], [x1, y0], [x1, y1], [x0, y1]],
-            "triangles": [0, 1, 2, 0, 2, 3], "colors": [bottom, bottom, top, top]}
-    if uv:
-        filt["uv"] = [[r3(u), r3(v)] for u, v in uv]
-    return {"name": name, "components": [filt, {"type": "MeshRenderer", "sortingOrder": ORDER_GLOW,
-                                                "material": material}]}
+def sun(colour, at=(20, 11), radius=2.6, period=2.0, texture=""):
+    """A pale sun high in the sky, the NewParallax layer. It is drawn untextured: on the software
+    renderer (headless runs, screenshots, today's window) every textured mesh costs about 11 ms a
+    frame whatever its size, so the level's sky scrolls no texture. Naming a texture (the mottled
+    "noise") makes its face drift against the camera's travel, as the layer's tiling decides."""
+    n = 16
+    pts = [(at[0] + radius * math.cos(2 * math.pi * k / n), at[1] + radius * math.sin(2 * math.pi * k / n))
+           for k in range(n)]
+    # Mirrored texture coordinates: the face drifts against the camera's travel, as the world does.
+    uv = [((at[0] + radius - x) / period, (at[1] + radius - y) / period) for x, y in pts]
+    return {"name": "Sun", "components": [
+        {"type": "MeshFilter", "vertices": [[r3(x), r3(y)] for x, y in pts],
+         "triangles": [i for k in range(1, n - 1) for i in (0, k, k + 1)], "uv": [[r3(u), r3(v)] for u, v in uv]},
+        {"type": "MeshRenderer", "sortingOrder": ORDER_GLOW, "material": {"color": hex_of(colour), "texture": texture}}]}
 
 
-def cloud_bank(name, y0, y1, period, colour, alpha):
-    """A band of scrolling noise, clear at the bottom. The texture runs right to left and top to
-    bottom, so it drifts against the camera's travel like the world does, only slower."""
-    w, h = 2 * HALF_W / period, (y1 - y0) / period
-    return quad_mesh(name, -HALF_W, y0, HALF_W, y1, hex_of(colour, 0), hex_of(colour, alpha),
-                     {"color": "#ffffff", "texture": "noise"}, uv=[(w, h), (0, h), (0, 0), (w, 0)])
+def glow(sky_c):
+    """Lighter sky toward the horizon, in a few flat bands (cheaper to draw than a shaded mesh)."""
+    bands = []
+    for i, (y0, y1) in enumerate(((HILLS_LOW - 1, -1), (-1, SKY_LOW))):
+        # Opaque: one translucent shape makes the software renderer blend its whole batch.
+        bands.append(sprite("box", (2 * HALF_W, y1 - y0), hex_of(mix(sky_c, WHITE, 0.5 * (0.25 - i * 0.1))),
+                            ORDER_GLOW, (0, (y0 + y1) / 2)))
+    return {"name": "Glow", "components": bands}
 
 
-def mesas(rng, low, high):
-    """Flat-topped buttes with steep sides over a low skyline, closed down to the bottom."""
+def mesas(rng, low, high, bottom):
+    """Flat-topped buttes with steep sides over a low skyline, closed down to `bottom`."""
     pts = [(-HALF_W, low)]
     x = -HALF_W + rng.uniform(0, 8)
     while x < HALF_W - 6:
@@ -117,11 +125,11 @@ def mesas(rng, low, high):
         pts += [(x, low + rng.uniform(0, 0.6)), (x + 1.2, low + h), (x + w - 1.2, low + h + rng.uniform(-0.3, 0.3)),
                 (x + w, low + rng.uniform(0, 0.6))]
         x += w + rng.uniform(3, 12)
-    return pts + [(HALF_W, low), (HALF_W, -HALF_H), (-HALF_W, -HALF_H)]
+    return pts + [(HALF_W, low), (HALF_W, bottom), (-HALF_W, bottom)]
 
 
-def ridge(rng, low, high, step, jag, flat_tops=False):
-    """A horizon line across the camera-fixed plane, closed down to its bottom."""
+def ridge(rng, low, high, step, jag, bottom=-HALF_H):
+    """A horizon line across the camera-fixed plane, closed down to `bottom`."""
     pts = []
     x = -HALF_W
     phase = [rng.uniform(0, 6.28) for _ in range(3)]
@@ -129,12 +137,16 @@ def ridge(rng, low, high, step, jag, flat_tops=False):
         t = (x + HALF_W) / (2 * HALF_W)
         y = sum(math.sin(t * f * 6.28 + p) / f for f, p in zip((2, 5, 11), phase)) / 1.7
         y = low + (high - low) * (0.5 + 0.5 * y) + rng.uniform(-jag, jag)
-        if flat_tops:
-            y = low + (high - low) * (0.25 if y < (low + high) / 2 else 0.95)
         pts.append((x, y))
         x += step * rng.uniform(0.7, 1.3)
     pts.append((HALF_W, pts[-1][1]))
-    return pts + [(HALF_W, -HALF_H), (-HALF_W, -HALF_H)]
+    return pts + [(HALF_W, bottom), (-HALF_W, bottom)]
+
+
+# Each part of the sky covers only down to the top of the part in front of it: on the software
+# renderer every pixel drawn twice costs as much as a shape of its own.
+HILLS_LOW = -5
+SKY_LOW = 3
 
 
 def sky(level, style, rng):
@@ -142,23 +154,22 @@ def sky(level, style, rng):
     far = mix(sky_c, shade(earth, 0.9), 0.42 if style != "desert" else 0.3) if style != "snow" else mix(sky_c, (0.55, 0.6, 0.7), 0.5)
     near = mix(sky_c, shade(surface, 0.85), 0.5)
     if style == "desert":
-        mountains = mesas(rng, -1, 9)
+        mountains = mesas(rng, -1, 9, HILLS_LOW - 1)
     elif style == "meadow":
-        mountains = ridge(rng, -2, 5, 4, 0.15)
+        mountains = ridge(rng, -2, 5, 4, 0.15, HILLS_LOW - 1)
     else:
-        mountains = ridge(rng, -1, 10, 2.6, 1.2)
-    hills = ridge(rng, -5, -1, 5, 0.1)
+        mountains = ridge(rng, -1, 10, 2.6, 1.2, HILLS_LOW - 1)
+    hills = ridge(rng, HILLS_LOW, -1, 5, 0.1)
     layers = [
-        {"name": "Plane", "components": [sprite("box", (2 * HALF_W, 2 * HALF_H), level.sky, ORDER_SKY)]},
-        quad_mesh("Glow", -HALF_W, -HALF_H, HALF_W, 6, hex_of(mix(sky_c, WHITE, 0.45)), hex_of(sky_c, 0),
-                  {"color": "#ffffff"}),
-        cloud_bank("FarClouds", 2, HALF_H, 6, mix(sky_c, WHITE, 0.7), 0.5),
-        cloud_bank("NearClouds", 6, HALF_H, 16, WHITE, 0.45),
+        {"name": "Plane", "components": [sprite("box", (2 * HALF_W, HALF_H - SKY_LOW), level.sky, ORDER_SKY,
+                                                (0, (HALF_H + SKY_LOW) / 2))]},
+        glow(sky_c),
+        sun(mix(sky_c, (1.0, 0.95, 0.7), 0.75)),
         {"name": "Mountains", "components": [polygon(mountains, hex_of(far), ORDER_MOUNTAINS)]},
         {"name": "Hills", "components": [polygon(hills, hex_of(near), ORDER_HILLS)]},
     ]
     return {"name": "Sky", "components": [{"type": "NewParallax", "_layers": [
-        {"ref": "Backdrop/Sky/" + n, "component": "MeshRenderer"} for n in ("FarClouds", "NearClouds")]}],
+        {"ref": "Backdrop/Sky/" + n, "component": "MeshRenderer"} for n in ("Sun",)]}],
         "children": layers}
 
 
