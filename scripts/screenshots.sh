@@ -23,6 +23,8 @@ shot result-panel.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive
 shot crate-chain.png 372 --scene 2 --level 4 --vehicle 1 --autodrive
 shot tank-firing.png 268 --scene 2 --level 4 --vehicle 3 --autodrive
 shot grinder.png 900 --scene 2 --level 4 --vehicle 1 --autodrive
+# The truck's upright lantern, a runner kicking up grass, the camera closing on the truck.
+shot lantern-runner.png 172 --scene docs/scenes/lantern-runner.json --input docs/scenes/lantern-runner.input
 shot rope-bridge.png 125 --scene docs/scenes/rope-bridge.json
 shot menu-tractor.png 240 --scene 1
 shot fade-vignette.png 65 --scene 1 --input docs/scenes/menu-card-click.input
