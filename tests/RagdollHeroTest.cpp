@@ -184,3 +184,21 @@ TEST_F(Steps, PitchStaysWithinTheRandomnessAroundOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Content that cannot work says which field once and leaves the rest running.
+TEST_F(Ignoring, ListsAndDescriptorsThatNameNothingAreReportedByField) {
+    engine::LogCapture log;
+    load(R"({"name": "Rig", "components": [
+        {"type": "Ignore2D", "_box": [{"ref": "B", "component": "BoxCollider2D"}], "_circle": [null]},
+        {"type": "CollisionParticleEffect"}, {"type": "CollisionSoundEffect"}, {"type": "Foot"}],
+        "children": [{"name": "B", "components": [{"type": "BoxCollider2D"}]}]})",
+         "levels/odd.json");
+    frames(3);
+    for (const char* line : {"Rig: Ignore2D._circle[0]: not set", "Rig: CollisionParticleEffect.effect: not set",
+                             "Rig: CollisionSoundEffect.audioClip: not set", "Rig: Foot: needs a CircleCollider2D"})
+        EXPECT_EQ(log.count(line), 1) << line << "\n" << log.text();
+}
+
+} // namespace

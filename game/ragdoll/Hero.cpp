@@ -19,7 +19,18 @@ void Ignore2D::fields(engine::FieldList<Ignore2D>& f) {
     f.method("IgnoreBody", &Ignore2D::IgnoreBody);
 }
 
-void Ignore2D::onCreate() { IgnoreBody(); }
+void Ignore2D::onCreate() {
+    auto report = [this](const char* field, const auto& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!list[i])
+                engine::logError(scene().name(), ": ", object().path(), ": Ignore2D.", field, "[", i,
+                                 "]: not set; that entry pairs with nothing");
+    };
+    report("_box", _box);
+    report("_circle", _circle);
+    report("_poly", _poly);
+    IgnoreBody();
+}
 
 void Ignore2D::ignore(engine::Collider2D* a, engine::Collider2D* b) {
     // A list entry whose collider is gone (or never set) pairs with nothing.

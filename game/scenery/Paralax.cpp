@@ -37,6 +37,10 @@ void Paralax::onStart() {
         return;
     }
     _camStartPos = _cam->transform().position();
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (!layers[i])
+            engine::logError(scene().name(), ": ", object().path(), ": Paralax.layers[", i,
+                             "]: not set; the other layers keep their factors");
 }
 
 void Paralax::onFrame() {

@@ -11,6 +11,7 @@ class CollisionParticleEffect : public engine::Component {
     static void fields(engine::FieldList<CollisionParticleEffect>& f) {
         f.ref("effect", &CollisionParticleEffect::effect);
     }
+    void onStart() override;
 };
 
 // Placed on a surface: the step sound a foot touching it plays, and how loud against the foot's own.
@@ -22,6 +23,7 @@ class CollisionSoundEffect : public engine::Component {
     static void fields(engine::FieldList<CollisionSoundEffect>& f) {
         f.add("audioClip", &CollisionSoundEffect::audioClip).add("volumeModifier", &CollisionSoundEffect::volumeModifier);
     }
+    void onStart() override;
 };
 
 } // namespace game
