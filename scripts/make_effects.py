@@ -40,6 +40,18 @@ def burst(count, **fields):
     return emitter(rate=0, burst=count, maxParticles=count, **fields)
 
 
+def stops_after(seconds):
+    """Emission ends this long after the copy starts, so that the last particles fade out before the
+    copy's maker removes it (5 s for smoke and fires) instead of vanishing with it."""
+    return {"type": "StopEmittingAfterDelay", "delay": seconds}
+
+
+def step(color, end_color, count=6, spread=120):
+    """A footstep's kick of loose ground: a few specks thrown up and back down."""
+    return burst(count, lifetime=0.35, startSpeed=0.9, speedSpread=0.5, spread=spread, gravity=[0, -4],
+                 startColor=color, endColor=end_color, startSize=0.07, endSize=0.03)
+
+
 EFFECT_LIST = {
     "blood": ("Blood splash: a spray of drops that falls back.", [
         burst(26, lifetime=0.6, startSpeed=3.2, speedSpread=0.6, spread=150, gravity=[0, -7],
@@ -51,20 +63,27 @@ EFFECT_LIST = {
         burst(12, lifetime=0.7, startSpeed=1.1, speedSpread=0.5, spread=140, gravity=[0, 0.4],
               startColor="#b8a98ccc", endColor="#d8cdb500", startSize=0.18, endSize=0.45),
     ]),
-    "smoke": ("Smoke: rises for the 5 s its maker keeps it.", [
+    "smoke": ("Smoke: rises for 3 s, then thins out within the 5 s its maker keeps it.", [
         emitter(rate=14, lifetime=1.6, startSpeed=0.9, speedSpread=0.4, spread=40, gravity=[0, 0.6],
                 startColor="#505050cc", endColor="#8a8a8a00", startSize=0.35, endSize=1.0, maxParticles=40),
+        stops_after(3.2),
     ]),
-    "stickFire": ("Fire on a body part: a child of the segment for 5 s.", [
+    "stickFire": ("Fire on a body part: a child of the segment for 5 s, dying down at the end.", [
         emitter(rate=32, lifetime=0.45, startSpeed=1.4, speedSpread=0.5, spread=40, gravity=[0, 2.5],
                 startColor="#ffc020", endColor="#ff200000", startSize=0.2, endSize=0.04, maxParticles=24),
+        stops_after(4.4),
     ]),
-    "vechicleFair": ("Fire on a vehicle part: a child of the part for 5 s.", [
+    "vechicleFair": ("Fire on a vehicle part: a child of the part for 5 s, dying down at the end.", [
         emitter(rate=45, lifetime=0.6, startSpeed=1.8, speedSpread=0.5, spread=45, gravity=[0, 2.5],
                 startColor="#ffb018", endColor="#e0180000", startSize=0.38, endSize=0.06, maxParticles=40),
         emitter(rate=8, lifetime=1.4, startSpeed=1.0, spread=30, gravity=[0, 0.8],
                 startColor="#30303099", endColor="#60606000", startSize=0.3, endSize=0.8, maxParticles=16),
+        stops_after(3.4),
     ]),
+    "stepDust": ("A footstep on bare ground or sand.", [step("#a89070dd", "#c8b49000")]),
+    "stepGrass": ("A footstep on grass: green bits and a little dust.",
+                  [step("#4f8a30ee", "#6aa04000", 5), step("#a89070aa", "#c8b49000", 3)]),
+    "stepSnow": ("A footstep in snow: a white puff.", [step("#f4f8ffee", "#ffffff00", 8, 150)]),
     "hitFire": ("Muzzle flash: a short bright cone.", [
         burst(16, lifetime=0.22, startSpeed=6, speedSpread=0.4, spread=28,
               startColor="#fff3a8", endColor="#ff600000", startSize=0.35, endSize=0.08),

@@ -428,6 +428,23 @@ def hand_positions(build, pose):
     return hands
 
 
+def with_feet(tree, build):
+    """A footstep trigger at the end of each lower leg (Foot): the effect and sound come from the
+    ground stepped on, dust and a plain step where it says nothing. Layer 14: a foot never counts as
+    a hit on a figure."""
+    def walk(o):
+        if o["name"] in ("lowerLegL", "lowerLegR"):
+            o["children"].append({"name": "Foot", "layer": 14, "position": vec(0, -build.lower_leg), "components": [
+                {"type": "CircleCollider2D", "isTrigger": True, "radius": length(0.06)},
+                {"type": "SoundSource", "playOnStart": False},
+                {"type": "Foot", "baseFootAudioVolume": 0.5, "character": {"ref": ""},
+                 "defaultParticleEffect": {"template": "effects/stepDust"}, "defaultSoundEffect": {"clip": "step1"}}]})
+        for c in o.get("children", []):
+            walk(c)
+    walk(tree)
+    return tree
+
+
 def main():
     poses = {"stick1": "stand", "stick2": "cheer", "stick3": "akimbo", "stick4": "reach", "stick5": "wave"}
     for name, build in BUILDS.items():
@@ -454,7 +471,9 @@ def main():
                 {"type": "Enemy_run", "speed": fmt(1.15 * SCALE)}]
     runner = figure_tree("stick_run", BUILDS["stick2"], POSES["run"], enemy={"anim": True}, facing=-1,
                          capsule=False, extra_components=run_animators(-1), root_components=run_root)
-    write("stick_run", runner, "Runs toward -x at Enemy_run.speed until knocked; limbs swing by their animators.")
+    with_feet(runner, BUILDS["stick2"])
+    write("stick_run", runner, "Runs toward -x at Enemy_run.speed until knocked; limbs swing by their animators "
+          "and each foot kicks up the ground it steps on.")
     write("stick_reveal", reveal(False), "Shows a hidden figure when a vehicle reaches the area.")
     write("stick_revealSpawn", reveal(True), "Puts a fresh, randomly turned figure in place when a vehicle reaches the area.")
     write("pyramid", pyramid(), "Six figures stacked three, two, one; a knocked figure drops the ones it holds up.")

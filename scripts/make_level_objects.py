@@ -157,7 +157,9 @@ def blades():
         sprite("circle", (0.35, 0.35), "#40444c", ORDER_FRONT),
     ], tag="Saw")
     post = obj("Post", (0, 1.2), [box((0.25, 2.4)), sprite("box", (0.25, 2.4), "#505860", ORDER_BACK)])
-    return obj("blades", children=[post, rotor])
+    # The rotor turns through the top of its own post.
+    through = {"type": "Ignore2D", "_box": [ref("Post", "BoxCollider2D")], "_poly": [ref("Rotor", "PolygonCollider2D")]}
+    return obj("blades", components=[through], children=[post, rotor])
 
 
 # ---- oil and fire ----
@@ -235,7 +237,11 @@ HIGH = [(0, 0), (4.8, 0), (4.8, 1.6), (4.4, 1.6)]
 def ramp():
     def shape(name, pts, color, order):
         return obj(name, components=[{"type": "PolygonCollider2D", "paths": [[vec(*p) for p in pts]], "friction": 0.7},
-                                     polygon_sprite(pts, color, order)])
+                                     polygon_sprite(pts, color, order),
+                                     # Boards: a runner's feet knock on them.
+                                     {"type": "CollisionParticleEffect", "effect": {"template": "effects/stepDust"}},
+                                     {"type": "CollisionSoundEffect", "audioClip": {"clip": "step2"},
+                                      "volumeModifier": 1.2}])
     trigger = obj("Trigger", (-3.2, 1.6), [
         {"type": "Rampa", "_rampa": [ref("Low", "PolygonCollider2D"), ref("High", "PolygonCollider2D")]},
         box((0.6, 3.2), isTrigger=True),

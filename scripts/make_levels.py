@@ -29,6 +29,7 @@ from dataclasses import dataclass, field
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_json import to_json  # noqa: E402
 from content_units import SCALE  # noqa: E402
+from make_parallax import backdrop as parallax_backdrop, surface_effects  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "templates", "levels")
@@ -306,13 +307,20 @@ def decor(level):
 
 
 def backdrop(level):
-    """The level's sky: one far box over the whole course, behind everything."""
-    return {"name": "Sky", "position": vec(80, 10),
-            "components": [sprite("box", (520, 140), level.sky, ORDER_FAR - 1)]}
+    """The level's sky and background layers (scripts/make_parallax.py), behind everything."""
+    def ground(x):
+        try:
+            return ground_at(level, x)
+        except ValueError:
+            return None
+    return parallax_backdrop(level, ground)
 
 
 def level_tree(level):
-    return {"name": level.name, "children": [backdrop(level), terrain(level), figures(level), nitro_zone(level),
+    ground = terrain(level)
+    # The collider is traced on the Surface mesh: footsteps read the ground's kind there.
+    next(c for c in ground["children"] if c["name"] == "Surface")["components"] += surface_effects(level)
+    return {"name": level.name, "children": [backdrop(level), ground, figures(level), nitro_zone(level),
                                              finish(level), decor(level), crate_stacks(level), bar_gantries(level),
                                              hazards(level)] + traffic(level)}
 

@@ -739,13 +739,27 @@ ONCOMING = [
 ]
 
 
+def with_lantern(tree, at):
+    """A lamp hung on the body at `at` that stays upright as the body tilts: LanternFixer turns it
+    with the vehicle's root, which never turns."""
+    lamp = {"name": "Lantern", "position": vec(*at), "components": [
+        {"type": "LanternFixer", "DirectionTarget": ref("", "Transform")},
+        sprite("box", (0.05, 0.3), "#2f3236", ORDER_BODY + 2, (0, 0.2)),
+        sprite("box", (0.3, 0.36), "#2f3236", ORDER_BODY + 2, cornerRadius=length(0.05)),
+        sprite("box", (0.2, 0.24), "#ffd45a", ORDER_BODY + 3),
+        sprite("circle", (1.0, 1.0), "#ffe08040", ORDER_BODY + 3)]}
+    next(c for c in tree["children"] if c["name"] == "Body").setdefault("children", []).append(lamp)
+    return tree
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for d in DESIGNS:
         front, back = final_motor_speeds(d.drive)
         note = "%s Gas ramp settles at front %g, rear %g deg/s." % (d.note, front, back)
+        tree = with_lantern(vehicle(d), (0.4, 0.85)) if d.name == "truck" else vehicle(d)
         with open(os.path.join(OUT, d.name + ".json"), "w") as out:
-            out.write(HEADER + "// " + note + "\n" + to_json(vehicle(d)) + "\n")
+            out.write(HEADER + "// " + note + "\n" + to_json(tree) + "\n")
     with open(os.path.join(OUT, TRACTOR.name + ".json"), "w") as out:
         out.write(HEADER + "// " + TRACTOR.note + "\n" + to_json(tractor(TRACTOR)) + "\n")
     for o in ONCOMING:

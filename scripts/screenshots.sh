@@ -15,12 +15,16 @@ shot() { # file frame args...
     echo "docs/$file"
 }
 shot menu.png 20 --scene 1
+# The background layers: far buttes, clouds and scenery along the canyon.
+shot parallax.png 800 --scene 2 --level 2 --vehicle 0 --autodrive
 shot crash-marks.png 400 --scene 2 --level 1 --vehicle 1 --autodrive
 shot crash-slow-motion.png 330 --scene 2 --level 0 --vehicle 1 --autodrive
 shot result-panel.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive
 shot crate-chain.png 372 --scene 2 --level 4 --vehicle 1 --autodrive
 shot tank-firing.png 268 --scene 2 --level 4 --vehicle 3 --autodrive
 shot grinder.png 900 --scene 2 --level 4 --vehicle 1 --autodrive
+# The truck's upright lantern, a runner kicking up grass, the camera closing on the truck.
+shot lantern-runner.png 172 --scene docs/scenes/lantern-runner.json --input docs/scenes/lantern-runner.input
 shot rope-bridge.png 125 --scene docs/scenes/rope-bridge.json
 # The six rides of the pre-run choice, the rover on show; the computer's car meeting the buggy.
 shot vehicle-choice.png 30 --scene 2 --level 0 --vehicle 4 --lang EN

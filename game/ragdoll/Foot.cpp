@@ -1,0 +1,101 @@
+#include "game/ragdoll/Foot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/audio/SoundSource.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/RigidBody2D.h"
+#include "game/scenery/SurfaceEffects.h"
+
+namespace game {
+
+void Foot::fields(engine::FieldList<Foot>& f) {
+    f.add("baseFootAudioVolume", &Foot::baseFootAudioVolume)
+        .add("soundEffectPitchRandomness", &Foot::soundEffectPitchRandomness)
+        .ref("defaultParticleEffect", &Foot::defaultParticleEffect)
+        .add("defaultSoundEffect", &Foot::defaultSoundEffect)
+        .ref("character", &Foot::character)
+        .method("Reset", &Foot::Reset);
+    f.check([](Foot& foot) -> std::optional<engine::ContentFix> {
+        if (foot.soundEffectPitchRandomness >= 0 && foot.soundEffectPitchRandomness < 1) return std::nullopt;
+        foot.soundEffectPitchRandomness = 0.05f;
+        return engine::ContentFix{"Foot.soundEffectPitchRandomness",
+                                  "must lie in 0..1 (a pitch range around 1 that stays above 0); using 0.05"};
+    });
+}
+
+void Foot::onCreate() {
+    _trigger = get<engine::CircleCollider2D>();
+    if (!_trigger)
+        engine::logError(scene().name(), ": ", object().path(),
+                         ": Foot: needs a CircleCollider2D (a trigger) on its object; it makes no steps");
+    _audio = get<engine::SoundSource>();
+    if (!_audio) {
+        auto& source = object().add<engine::SoundSource>();
+        source.playOnStart = false;
+        _audio = &source;
+    }
+}
+
+bool Foot::belongsToCharacter(const engine::Object& o) const {
+    if (!character) return false;
+    for (const engine::Object* p = &o; p; p = p->parent())
+        if (p == character.get()) return true;
+    return false;
+}
+
+void Foot::onPhysicsStep() {
+    if (!_trigger || !_trigger->isActiveAndEnabled()) return;
+    const engine::Vec3 scale = transform().lossyScale();
+    const engine::Vec2 centre(transform().transformPoint(engine::Vec3(_trigger->offset(), 0)));
+    const float radius = _trigger->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    auto& physics = scene().system<engine::Physics2D>();
+    std::vector<engine::Handle> now;
+    for (engine::Collider2D* other : physics.overlapCircle(centre, radius)) {
+        // Other triggers are areas, not ground to step on; the rest is filtered as contacts are.
+        if (other == _trigger.get() || other->isTrigger() || belongsToCharacter(other->object()) ||
+            !physics.layersCollide(object().layer(), other->object().layer()) ||
+            physics.isIgnoringCollision(*_trigger, *other))
+            continue;
+        now.push_back(other->handle());
+    }
+    const std::vector<engine::Handle> before = std::exchange(_touching, now);
+    for (engine::Handle h : now) {
+        if (std::find(before.begin(), before.end(), h) != before.end()) continue;
+        // An earlier step's effect may have removed what was found.
+        if (auto* other = dynamic_cast<engine::Collider2D*>(engine::HandleTable::component(h))) Step(other->object());
+    }
+}
+
+void Foot::Step(engine::Object& surface) {
+    if (belongsToCharacter(surface)) return;
+    const CollisionParticleEffect* particle = surface.get<CollisionParticleEffect>();
+    const engine::Object* effect = particle ? particle->effect.get() : defaultParticleEffect.get();
+    if (effect) {
+        engine::Object& copy = scene().copy(*effect, transform().position(), transform().rotationZ());
+        scene().remove(copy, kEffectSeconds);
+    }
+    if (!_audio) return;
+    if (const CollisionSoundEffect* sound = surface.get<CollisionSoundEffect>()) {
+        _audio->clip = sound->audioClip;
+        _audio->volume = sound->volumeModifier * baseFootAudioVolume;
+    } else if (!defaultSoundEffect.empty()) {
+        _audio->clip = defaultSoundEffect;
+        _audio->volume = baseFootAudioVolume;
+    } else {
+        return;
+    }
+    std::uniform_real_distribution<float> pitch(1 - soundEffectPitchRandomness, 1 + soundEffectPitchRandomness);
+    _audio->pitch = pitch(_random);
+    _audio->play();
+}
+
+void Foot::Reset() {
+    if (auto* body = object().get<engine::RigidBody2D>()) body->setKinematic(true);
+    if (auto* collider = object().get<engine::Collider2D>()) collider->setTrigger(true);
+}
+
+} // namespace game
