@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,10 @@ TEST(EndToEnd, FromStartUpThroughTheMenuToTheFinishTheRunIsBankedAndStored) {
 // The program's own demo: the bundled input file must still reach the finish, report the run and
 // leave the new total in the save, where the next launch finds it.
 TEST(EndToEnd, DemoRunReportsTheRunAndLeavesTheTotalInTheSave) {
-    const std::filesystem::path saveDir = std::filesystem::temp_directory_path() / "ragride-demo-test";
-    std::filesystem::remove_all(saveDir);
+    // A directory of its own: test runs of several checkouts at once must not share a save.
+    std::string pattern = (std::filesystem::temp_directory_path() / "ragride-demo-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path saveDir = pattern;
     std::string command =
         std::string(RAGRIDE_BINARY) + " --headless --demo --save-dir " + saveDir.string() + " 2>/dev/null";
     int previousTotal = 0;
