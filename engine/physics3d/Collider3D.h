@@ -47,11 +47,11 @@ class Collider3D : public Component {
 
   protected:
     void changed();
+    Physics3D* world() const;
 
   private:
     friend class Physics3D;
     struct State;
-    Physics3D* world() const;
 
     bool isTrigger_ = false;
     Vec3 center_{0};

@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -16,6 +18,7 @@
 
 class btDiscreteDynamicsWorld;
 class btConvexShape;
+class btCollisionObject;
 
 namespace engine {
 
@@ -59,16 +62,30 @@ class Physics3D : public SceneSystem {
     Vec3 depenetration(const btConvexShape& shape, const Collider3D& self, Vec3 at, Quat rotation);
     // Makes the Bullet side match the components now (normally done at the start of a step).
     void rebuildIfNeeded();
-    void markDirty() { dirty_ = true; }
+    // Something switched on, off or changed shape: the Bullet side is dropped now and rebuilt
+    // before the next step or query (bodies keep their velocities).
+    void markDirty();
     // A collider's object was moved by a script: it follows before the next query or step.
     void syncStatics();
     btDiscreteDynamicsWorld& bulletWorld();
+    // Content that cannot work: one log line per component and field ("scene file: object path:
+    // field: problem"); the component is left out and the rest of the scene runs.
+    void reportContent(const Component& c, const std::string& field, const std::string& problem);
     float stepLength() const { return lastDt_; }
 
   private:
     struct Impl;
+    void teardown();
+    void buildBody(RigidBody3D& b);
+    void buildOwnCollider(Collider3D& c);
+    void buildJoint(HingeJoint3D& j);
+    void syncBodies(float dt);
+    void writeBack();
     void deliverContacts();
+    Collider3D* colliderOf(const btCollisionObject& o, int childIndex) const;
+    const btCollisionObject* collisionObjectOf(const Collider3D& c) const;
     std::unique_ptr<Impl> impl_;
+    std::set<std::pair<uint64_t, std::string>> reported_;
     Vec3 gravity_{0, -9.81f, 0};
     bool dirty_ = true;
     float lastDt_ = 0.02f;
