@@ -104,7 +104,8 @@ def course():
 
 
 def scene():
-    return {"name": "Car3D", "components": [{"type": "PhysicsSettings3D", "gravity": [0, GRAVITY, 0]}],
+    return {"name": "Car3D", "components": [{"type": "PhysicsSettings3D", "gravity": [0, GRAVITY, 0]},
+                                          {"type": "CarGUI"}],
             "children": [
         {"name": "Camera", "position": [0, 4, 18], "components": [
             {"type": "Camera3D", "fieldOfView": 50},
