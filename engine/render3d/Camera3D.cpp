@@ -86,6 +86,11 @@ void Camera3D::draw(RenderContext& context) {
             if (pa.z < nearClip || pb.z < nearClip || pc.z < nearClip) continue;
             float far = std::max({pa.z, pb.z, pc.z});
             if (far > farClip) continue;
+            // Wholly off one side of the canvas: nothing to draw.
+            if ((pa.x < 0 && pb.x < 0 && pc.x < 0) || (pa.y < 0 && pb.y < 0 && pc.y < 0) ||
+                (pa.x > kLogicalWidth && pb.x > kLogicalWidth && pc.x > kLogicalWidth) ||
+                (pa.y > kLogicalHeight && pb.y > kLogicalHeight && pc.y > kLogicalHeight))
+                continue;
             float lit = ambient + (1 - ambient) * std::max(0.0f, -glm::dot(n, light));
             Color col{s->color.r * lit, s->color.g * lit, s->color.b * lit, 1};
             faces_.push_back({s->sortingOrder, (pa.z + pb.z + pc.z) / 3, int(projected_.size()), col});

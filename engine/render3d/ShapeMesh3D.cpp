@@ -77,27 +77,31 @@ ShapeMesh3D rounded(float radius, float cylinder, int axis, Vec3 center) {
 }
 } // namespace
 
+// A huge shape in content stops splitting here rather than filling memory.
+constexpr size_t kMostIndices = 3 * 65536;
+
 void ShapeMesh3D::subdivide(float maxEdge) {
     if (maxEdge <= 0) return;
-    for (int pass = 0; pass < 8; ++pass) {
-        std::vector<int> out;
-        bool split = false;
-        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-            Vec3 pa = vertices[size_t(a)], pb = vertices[size_t(b)], pc = vertices[size_t(c)];
-            float longest = std::max({glm::length(pb - pa), glm::length(pc - pb), glm::length(pa - pc)});
-            if (longest <= maxEdge) {
-                out.insert(out.end(), {a, b, c});
-                continue;
-            }
-            split = true;
-            int ab = int(vertices.size()), bc = ab + 1, ca = ab + 2;
-            vertices.insert(vertices.end(), {(pa + pb) * 0.5f, (pb + pc) * 0.5f, (pc + pa) * 0.5f});
-            out.insert(out.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+    // Halving the longest edge keeps long faces to a few pieces per maxEdge of their length.
+    std::vector<int> work = std::move(triangles), out;
+    triangles.clear();
+    while (!work.empty()) {
+        int c = work.back(), b = work[work.size() - 2], a = work[work.size() - 3];
+        work.resize(work.size() - 3);
+        Vec3 p[3] = {vertices[size_t(a)], vertices[size_t(b)], vertices[size_t(c)]};
+        float len[3] = {glm::length(p[1] - p[0]), glm::length(p[2] - p[1]), glm::length(p[0] - p[2])};
+        int e = int(std::max_element(len, len + 3) - len);
+        if (len[e] <= maxEdge || out.size() > kMostIndices) {
+            out.insert(out.end(), {a, b, c});
+            continue;
         }
-        triangles.swap(out);
-        if (!split) return;
+        int idx[3] = {a, b, c};
+        int i0 = idx[e], i1 = idx[(e + 1) % 3], i2 = idx[(e + 2) % 3];
+        int mid = int(vertices.size());
+        vertices.push_back((vertices[size_t(i0)] + vertices[size_t(i1)]) * 0.5f);
+        work.insert(work.end(), {i0, mid, i2, mid, i1, i2});
     }
+    triangles.swap(out);
 }
 
 ShapeMesh3D ShapeMesh3D::sphere(float radius, Vec3 center) { return rounded(radius, 0, 1, center); }
