@@ -13,7 +13,7 @@ const char* buttonForKey(const std::string& key) {
     if (key == "Space") return "Boom";
     if (key == "T") return "Turn";
     if (key == "C") return "Create";
-    if (key == "LeftCtrl" || key == "RightCtrl") return "Fire1";
+    if (key == "LeftCtrl" || key == "RightCtrl" || key == "Left Ctrl" || key == "Right Ctrl") return "Fire1";
     return nullptr;
 }
 constexpr float kAxisSpeed = 3.0f;
