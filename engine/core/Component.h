@@ -40,6 +40,7 @@ class Component {
     virtual void onContactBegin3D(const Contact3D&) {}
     virtual void onContactEnd3D(const Contact3D&) {}
     virtual void onTriggerBegin3D(const Contact3D&) {}
+    virtual void onTriggerStay3D(const Contact3D&) {}
     virtual void onTriggerEnd3D(const Contact3D&) {}
     virtual void onDestroy() {}
 
