@@ -1,6 +1,9 @@
 #include "engine/core/Registry.h"
 #include "game/samples/FrameRateOverlay.h"
 #include "game/samples/KeyBindings.h"
+#include "game/samples/PlatformerController.h"
+#include "game/samples/PlatformerPlayerAnimation.h"
+#include "game/samples/PlatformerPushBodies.h"
 
 namespace game {
 
@@ -10,6 +13,9 @@ void registerPlatformerTypes() {
     r.add<BasicGUI>("BasicGUI");
     r.add<LerpzGUI>("LerpzGUI");
     r.add<KeyBindings>("KeyBindings");
+    r.add<PlatformerController>("PlatformerController");
+    r.add<PlatformerPlayerAnimation>("PlatformerPlayerAnimation");
+    r.add<PlatformerPushBodies>("PlatformerPushBodies");
 }
 
 } // namespace game
