@@ -34,6 +34,9 @@ usage: ragride [options]
 
 Keys in the window: Right/D gas, Left/A brake (then reverse), Space nitro and fire, T turn the
 vehicle over, Esc pause and resume, F3 frame statistics; the left mouse button is a touch.
+
+Sample scenes: --scene 3 the jump-and-run course (arrows move, Space jumps, Ctrl walks);
+--scene 4 the 3D car course (Left/Right drive and tilt the car, Ctrl rights it).
 )";
 }
 

@@ -68,6 +68,24 @@ TEST_F(Body3DTest, ATriggerReportsEnterStayAndExitOnce) {
     EXPECT_LT(obj("Ball").transform().position().y, -2);
 }
 
+// The cap acts before the body moves: a huge spin on the floor rolls the plank over instead of
+// driving it through the floor and flinging it away.
+TEST_F(Body3DTest, AHugeSpinOnTheFloorStaysNearIt) {
+    load(std::string(R"({"name": "Root", "children": [)") + kFloor3 + R"(,
+        {"name": "Plank", "position": [0, 0.25, 0], "components": [
+            {"type": "RigidBody3D", "mass": 10, "freezePositionZ": true, "freezeRotationX": true, "freezeRotationY": true},
+            {"type": "BoxCollider3D", "size": [4, 0.5, 1]}]}]})");
+    steps(10);
+    for (int i = 0; i < 30; ++i) {
+        get<RigidBody3D>("Plank").addTorque({0, 0, 5.8e6f}, ForceMode3D::VelocityChange);
+        steps(1);
+    }
+    Vec3 p = obj("Plank").transform().position();
+    EXPECT_LT(std::abs(p.x), 15);
+    EXPECT_LT(p.y, 6);
+    EXPECT_GT(p.y, 0);
+}
+
 // A wheel hinged to the world about z.
 const char* kWheel = R"({"name": "Wheel", "components": [
     {"type": "RigidBody3D", "useGravity": false, "angularDrag": 0, "maxAngularVelocity": 5000},

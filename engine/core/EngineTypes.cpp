@@ -7,6 +7,7 @@ void registerCoreTypes();
 void registerPhysics2DTypes();
 void registerPhysics3DTypes();
 void registerRenderTypes();
+void registerRender3DTypes();
 void registerAudioTypes();
 void registerUiTypes();
 void registerAnimationTypes();
@@ -19,6 +20,7 @@ void registerEngineTypes() {
     registerPhysics2DTypes();
     registerPhysics3DTypes();
     registerRenderTypes();
+    registerRender3DTypes();
     registerAudioTypes();
     registerUiTypes();
     registerAnimationTypes();

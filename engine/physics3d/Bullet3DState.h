@@ -40,8 +40,30 @@ struct RigidBody3D::State {
     bool hasRotationTarget = false;
     Quat rotationTarget{1, 0, 0, 0};
     bool driven = false; // a kinematic body moved toward a target this step
+    float maxSpin = 7;   // rad/s, read by the world before it moves the body
     ~State() {
         if (world && body) world->removeRigidBody(body.get());
+    }
+};
+
+// Caps each body's spin after the solver and before the pose moves: a huge torque or impulse then
+// turns the body at the cap instead of tunnelling it through what it touches.
+class SpinCappedWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    static void cap(btRigidBody& body) {
+        // The body's user pointer is its state's maxSpin.
+        auto* maxSpin = static_cast<const float*>(body.getUserPointer());
+        if (!maxSpin || *maxSpin < 0) return;
+        btVector3 w = body.getAngularVelocity();
+        btScalar len = w.length();
+        if (len > *maxSpin) body.setAngularVelocity(w * (*maxSpin / len));
+    }
+
+  protected:
+    void integrateTransforms(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) cap(*m_nonStaticRigidBodies[i]);
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     }
 };
 

@@ -59,7 +59,7 @@ struct Physics3D::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SpinCappedWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Ref<RigidBody3D>> bodies;
     std::vector<Ref<Collider3D>> ownColliders; // statics and triggers
     std::vector<Ref<HingeJoint3D>> joints;
@@ -187,6 +187,8 @@ void Physics3D::buildBody(RigidBody3D& b) {
     st->body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *st->body;
     tagOwner(body, b.handle());
+    st->maxSpin = b.maxAngularVelocity() * kDeg2Rad;
+    body.setUserPointer(&st->maxSpin);
     if (kinematic) {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setActivationState(DISABLE_DEACTIVATION);
@@ -361,9 +363,6 @@ void Physics3D::writeBack() {
         if (b->isKinematic() && !b->state_->driven) continue;
         b->state_->driven = false;
         btRigidBody& body = *b->state_->body;
-        float maxSpin = b->maxAngularVelocity() * kDeg2Rad;
-        btVector3 w = body.getAngularVelocity();
-        if (maxSpin >= 0 && w.length() > maxSpin) body.setAngularVelocity(w * (maxSpin / w.length()));
         if (!body.isActive()) continue;
         const btTransform& pose = body.getWorldTransform();
         Quat rot = fromBt(pose.getRotation());

@@ -1,5 +1,6 @@
 #include "engine/core/Registry.h"
 #include "engine/physics3d/Physics3D.h"
+#include "engine/physics3d/PhysicsSettings3D.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void registerPhysics3DTypes() {
     r.add<MeshCollider3D>("MeshCollider3D");
     r.add<HingeJoint3D>("HingeJoint3D");
     r.add<CharacterMover>("CharacterMover");
+    r.add<PhysicsSettings3D>("PhysicsSettings3D");
 }
 
 } // namespace engine

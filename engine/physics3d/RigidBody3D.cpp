@@ -93,7 +93,10 @@ void RigidBody3D::setCenterOfMass(Vec3 local) {
     centerOfMass_ = local;
     changed();
 }
-void RigidBody3D::setMaxAngularVelocity(float degPerSec) { maxAngularVelocity_ = degPerSec; }
+void RigidBody3D::setMaxAngularVelocity(float degPerSec) {
+    maxAngularVelocity_ = degPerSec;
+    if (state_) state_->maxSpin = degPerSec * kDeg2Rad;
+}
 void RigidBody3D::setFreezePosition(bool x, bool y, bool z) {
     freezePosition_[0] = x, freezePosition_[1] = y, freezePosition_[2] = z;
     changed();
@@ -122,6 +125,7 @@ void RigidBody3D::setAngularVelocity(Vec3 degPerSec) {
     angularVelocity_ = degPerSec;
     if (btRigidBody* b = bulletBody()) {
         b->setAngularVelocity(toBt(degPerSec * kDeg2Rad));
+        SpinCappedWorld::cap(*b);
         b->activate(true);
     }
 }
@@ -182,6 +186,7 @@ void RigidBody3D::addTorque(Vec3 torque, ForceMode3D mode) {
         b->setAngularVelocity(b->getAngularVelocity() + toBt(torque * kDeg2Rad) * b->getAngularFactor());
         break;
     }
+    SpinCappedWorld::cap(*b);
     b->activate(true);
 }
 
