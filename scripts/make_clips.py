@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the jump-and-run hero's animation clips (content/anim/platformer-hero.json).
+"""Writes the jump-and-run sample's animation clips: the hero's (content/anim/platformer-hero.json)
+and the moving platform's shuttle (content/anim/platformer-lift.json).
 
 Not to be confused with write_clips.cpp, which synthesises the sound clips.
 
@@ -29,6 +30,7 @@ import platformer_rig as rig  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "anim", "platformer-hero.json")
+LIFT_OUT = os.path.join(ROOT, "content", "anim", "platformer-lift.json")
 HEADER = "// Written by scripts/make_clips.py; change the script and run it again.\n"
 
 LIMBS = [rig.ARM_L, rig.ARM_R, rig.LEG_L, rig.LEG_R]
@@ -111,11 +113,25 @@ def clips():
     }
 
 
+def lift_clips():
+    """The platform's own position over a loop: out, a pause at each end, back."""
+    a, b, y = rig.LIFT_FROM, rig.LIFT_TO, rig.LIFT_Y
+    run, pause = rig.LIFT_RUN, rig.LIFT_PAUSE
+    keys = [[0, [a, y, 0]], [pause, [a, y, 0]], [pause + run, [b, y, 0]],
+            [2 * pause + run, [b, y, 0]], [2 * pause + 2 * run, [a, y, 0]]]
+    return {"shuttle": {"wrap": "loop", "tracks": {"": {"position": keys}}}}
+
+
+def write(path, clip_set):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(HEADER + to_json({"clips": clip_set}) + "\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
 def main():
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w") as f:
-        f.write(HEADER + to_json({"clips": clips()}) + "\n")
-    print("wrote", os.path.relpath(OUT, ROOT))
+    write(OUT, clips())
+    write(LIFT_OUT, lift_clips())
 
 
 if __name__ == "__main__":

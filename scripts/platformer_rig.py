@@ -31,3 +31,12 @@ LEG_R = "Model/Hips/LegR"
 
 ARM_LENGTH = 0.75
 LEG_LENGTH = 0.95
+
+# The moving platform: its centre shuttles along x at height LIFT_Y, LIFT_RUN seconds each way,
+# resting LIFT_PAUSE seconds at each end.
+LIFT_FROM = 27.0
+LIFT_TO = 37.0
+LIFT_Y = 0.55
+LIFT_SIZE = [4, 0.5, 4]
+LIFT_RUN = 4.0
+LIFT_PAUSE = 1.0
