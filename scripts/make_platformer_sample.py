@@ -4,7 +4,7 @@
 A course along x on the plane z = 0, drawn by the 3D view: a grass start, a pit crossed by a
 moving platform (its shuttle clip is in make_clips.py), a stone stretch with loose crates to push,
 wooden ledges to climb and a metal end. Surfaces carry their kind as their tag ("Grass", "Metal",
-"Stone", "Wood"). The hero is built of boxes, capsules and a sphere on the joints of
+"Stone", "Wood"), which picks the hero's footstep sound, pitch and dust (STEPS). The hero is built of boxes, capsules and a sphere on the joints of
 platformer_rig.py, posed by the clips of content/anim/platformer-hero.json. The keys: arrows run,
 Space jumps (held: higher), Ctrl walks.
 
@@ -26,6 +26,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "scenes", "platformer.json")
 
 DEPTH = 6  # the course's width across z
+# Footsteps per surface tag: the synthesised step clip, its pitch and the dust the step kicks up.
+STEPS = {"Grass": ("step3", 0.85, "#7fae5a"), "Metal": ("step2", 1.6, "#c8d0da"),
+         "Stone": ("step2", 1.05, "#b8b0a4"), "Wood": ("step1", 0.95, "#b08050")}
 COLOURS = {"Grass": "#5f9e48", "Metal": "#8d98a6", "Stone": "#a39a8c", "Wood": "#a8773f", "Pit": "#4a4038"}
 CRATE = "#c28a3a"
 
@@ -103,6 +106,10 @@ def hero():
         {"type": "AnimationPlayer", "clips": "anim/platformer-hero.json"},
         {"type": "PlatformerPlayerAnimation"},
         {"type": "PlatformerPushBodies"},
+        {"type": "SoundSource", "playOnStart": False},
+        {"type": "PlatformerFootsteps", "surfaces": [
+            {"tag": tag, "clip": {"clip": clip}, "pitch": pitch, "dust": dust}
+            for tag, (clip, pitch, dust) in STEPS.items()]},
     ], "children": [model]}
 
 

@@ -2,6 +2,7 @@
 #include "game/samples/FrameRateOverlay.h"
 #include "game/samples/KeyBindings.h"
 #include "game/samples/PlatformerController.h"
+#include "game/samples/PlatformerFootsteps.h"
 #include "game/samples/PlatformerPlayerAnimation.h"
 #include "game/samples/PlatformerPushBodies.h"
 
@@ -16,6 +17,8 @@ void registerPlatformerTypes() {
     r.add<PlatformerController>("PlatformerController");
     r.add<PlatformerPlayerAnimation>("PlatformerPlayerAnimation");
     r.add<PlatformerPushBodies>("PlatformerPushBodies");
+    r.add<PlatformerFootsteps>("PlatformerFootsteps");
+    r.add<FootstepPuff>("FootstepPuff");
 }
 
 } // namespace game
