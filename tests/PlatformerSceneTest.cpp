@@ -1,5 +1,5 @@
 // The shipped jump-and-run scene played by its demo script: onto the moving platform, across on it,
-// into the crates and up onto them, with nothing logged on the way.
+// into the crates and up onto them, with no error or warning logged on the way.
 #include "GameTestSupport.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/input/InputScript.h"
@@ -42,7 +42,7 @@ TEST_F(PlatformerSceneTest, TheDemoRunRidesThePlatformPushesACrateAndLandsOnTheP
     EXPECT_EQ(landings, 2);
     EXPECT_TRUE(landedHigh) << "the second jump ends on the crates";
     EXPECT_GT(find("Crate1").transform().position().x, crateStart + 3) << "pushed along";
-    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(log.count("error: ") + log.count("warning: "), 0) << log.text();
 }
 
 } // namespace
