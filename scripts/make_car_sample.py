@@ -67,7 +67,8 @@ def vehicle():
     body_y = WHEEL_RADIUS + 0.35
     return {"name": "Vehicle", "children": [
         {"name": "Car", "position": [0, body_y, 0], "components": [
-            {"type": "RigidBody3D", "mass": CAR_MASS, "angularDrag": 0.1, "freezePositionZ": True,
+            {"type": "RigidBody3D", "mass": CAR_MASS, "angularDrag": 0.3, "maxAngularVelocity": 180,
+             "freezePositionZ": True,
              "freezeRotationX": True, "freezeRotationY": True},
             {"type": "BoxCollider3D", "size": [2 * WHEEL_X + 0.8, 0.6, 1.8], "friction": 0.5},
             {"type": "ShapeRenderer3D", "color": "#d23c2c"},
@@ -92,13 +93,14 @@ def course():
              box("StartWall", [-12, 2, 0], [1, 5, RAMP_WIDTH], stone),
              ramp("Ramp1", 20, 12, 2, stone),
              ramp("Ramp2", 55, 14, 3.5, stone),
-             ramp("Landing2", 85, 14, 3.5, stone, falling=True),
+             ramp("Landing2", 69, 14, 3.5, stone, falling=True),
              ramp("Kicker", 125, 8, 2.5, wood),
              box("Table", [141, 1.25, 0], [12, 2.5, RAMP_WIDTH], stone),
              ramp("TableDown", 147, 10, 2.5, stone, falling=True)]
     for i in range(4):
         for j in range(3 - i):
             parts.append(box(f"Crate{i}{j}", [190 + j * 1.05 + i * 0.5, 0.5 + i, 0], [1, 1, 1], wood, mass=2))
+    parts.append(ramp("FlipKicker", 240, 5, 4.5, wood))  # steep: a flip for whoever holds on
     parts.append(box("EndWall", [300, 3, 0], [1, 7, RAMP_WIDTH], stone))
     return {"name": "Course", "children": parts}
 

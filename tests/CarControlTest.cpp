@@ -1,4 +1,5 @@
 // The keyboard car of the 3D sample: its motors, tilt and righting, and the shipped course.
+#include "engine/input/InputScript.h"
 #include "engine/physics3d/Physics3D.h"
 #include "game/samples/CarGUI.h"
 #include "game/vehicles/CarControl.h"
@@ -115,6 +116,21 @@ TEST_F(CarControlTest, TheShippedCourseDrivesOverItsFirstRampWithTheOverlayShowi
     EXPECT_GT(car.position().x, 32); // past the first ramp's top at 32
     EXPECT_GT(highest, 2);           // and up it
     EXPECT_FALSE(log.contains("error")) << log.text();
+}
+
+// The shipped demonstration: the car tips over on the steep kicker and Fire1 rights it.
+TEST_F(CarControlTest, TheDemonstrationRunTipsTheCarOverAndFire1RightsIt) {
+    rt.setInputScript(std::make_unique<InputScript>(InputScript::load(rt.contentPath("demo/car3d-drive.input"))));
+    ASSERT_TRUE(rt.loadSceneNow(4));
+    Transform& car = find("Car").transform();
+    float tiltBeforeFire1 = 0;
+    for (int f = 0; f < 2300; ++f) {
+        frames(1);
+        if (f == 1759) tiltBeforeFire1 = car.rotationZ();
+    }
+    EXPECT_GT(std::abs(tiltBeforeFire1), 150); // on its roof
+    EXPECT_LT(std::abs(car.rotationZ()), 5);   // upright again
+    EXPECT_GT(car.position().x, 290);          // and driven on to the end wall
 }
 
 } // namespace

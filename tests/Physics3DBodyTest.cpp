@@ -124,20 +124,18 @@ TEST_F(Body3DTest, FreeSpinNeverBrakesAFasterJointAndNoForceDoesNothing) {
 
 TEST_F(Body3DTest, ContentThatCannotWorkIsLoggedOnceAndTheRestRuns) {
     LogCapture log;
-    load(std::string(R"({"name": "Root", "children": [)") + kFloor3 + R"(,
-        {"name": "LooseWheel", "components": [{"type": "HingeJoint3D"}]},
-        {"name": "Ghost", "position": [5, 1, 0], "components": [{"type": "CharacterMover"}]},
-        {"name": "Rock", "components": [{"type": "MeshCollider3D"}]},
-        {"name": "Crate", "position": [0, 3, 0], "components": [{"type": "RigidBody3D"}, {"type": "BoxCollider3D"}]}]})");
+    ASSERT_TRUE(rt.loadSceneNow(std::string(RAGRIDE_FIXTURES) + "/physics3d/bad-parts.json"));
     for (int i = 0; i < 60; ++i) {
         get<CharacterMover>("Ghost").move({0.1f, -0.1f, 0});
         steps(1);
     }
-    EXPECT_EQ(log.count(": Root/LooseWheel: HingeJoint3D:"), 1) << log.text();
-    EXPECT_EQ(log.count(": Root/Ghost: CharacterMover:"), 1) << log.text();
-    EXPECT_EQ(log.count(": Root/Rock: MeshCollider3D.mesh:"), 1) << log.text();
-    EXPECT_EQ(obj("Ghost").transform().position(), Vec3(5, 1, 0)); // a mover without a shape stays put
+    EXPECT_EQ(log.count("bad-parts.json: Bad/LooseWheel: HingeJoint3D:"), 1) << log.text();
+    EXPECT_EQ(log.count("bad-parts.json: Bad/Ghost: CharacterMover:"), 1) << log.text();
+    EXPECT_EQ(log.count("bad-parts.json: Bad/Rock: MeshCollider3D.mesh:"), 1) << log.text();
+    EXPECT_EQ(log.count("error"), 3) << log.text();
+    EXPECT_EQ(obj("Ghost").transform().position(), Vec3(-2, 1, 0)); // a mover without a shape stays put
     EXPECT_NEAR(obj("Crate").transform().position().y, 0.5f, 0.05f);
+    EXPECT_FALSE(get<HingeJoint3D>("LooseWheel").isJoined());
 }
 
 } // namespace

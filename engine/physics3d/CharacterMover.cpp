@@ -31,6 +31,15 @@ CapsuleCollider3D* CharacterMover::capsule() const {
     return c && c->isActiveAndEnabled() && !c->isTrigger() && c->direction() == 1 ? c : nullptr;
 }
 
+void CharacterMover::onStart() {
+    if (!capsule()) reportMissingCapsule();
+}
+
+void CharacterMover::reportMissingCapsule() {
+    scene().system<Physics3D>().reportContent(
+        *this, "CharacterMover", "needs an upright CapsuleCollider3D (direction 1) on the same object; moves are ignored");
+}
+
 namespace {
 
 // The moving capsule and where it is; shared by the three parts of one move.
@@ -127,8 +136,7 @@ uint32_t CharacterMover::move(Vec3 offset) {
     Physics3D& world = scene().system<Physics3D>();
     CapsuleCollider3D* cap = capsule();
     if (!cap) {
-        world.reportContent(*this, "CharacterMover",
-                            "needs an upright CapsuleCollider3D (direction 1) on the same object; moves are ignored");
+        reportMissingCapsule();
         return flags_ = CollisionNone;
     }
     hits_.clear();

@@ -65,7 +65,11 @@ class CharacterMover : public Component {
     // The capsule on this object, if there is a usable one.
     CapsuleCollider3D* capsule() const;
 
+    // Says once, before the first frame, when there is no capsule to move.
+    void onStart() override;
+
   private:
+    void reportMissingCapsule();
     uint32_t flags_ = CollisionNone;
     Vec3 velocity_{0};
     std::vector<MoverHit> hits_;

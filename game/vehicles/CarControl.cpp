@@ -38,7 +38,7 @@ void CarControl::onPhysicsStep() {
     JointMotor3D motor = left ? left->motor() : JointMotor3D{};
     motor.force = driving ? 30.0f : 0.0f;
     motor.freeSpin = true;
-    motor.targetVelocity = h * -4000;
+    motor.targetVelocity = driving ? h * -4000 : 0.0f; // no -0 in the dump
     for (HingeJoint3D* wheel : {left, right}) {
         if (!wheel) continue;
         wheel->setUseMotor(driving);
