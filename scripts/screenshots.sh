@@ -34,3 +34,4 @@ shot prerun-en.png 30 --scene 2 --lang EN
 shot result-ru.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive --lang RU
 shot result-en.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive --lang EN
 shot settings.png 30 --scene 1 --input docs/scenes/settings-open.input
+shot platformer-jump.png 652 --scene 3 --input content/demo/platformer-run.input
