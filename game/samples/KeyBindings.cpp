@@ -1,16 +1,22 @@
 #include "game/samples/KeyBindings.h"
 
+#include <algorithm>
+
 namespace game {
 
 void KeyBindings::fields(engine::FieldList<KeyBindings>& f) {
     f.add("keys", &KeyBindings::keys).check([](KeyBindings& k) -> std::optional<engine::ContentFix> {
-        for (size_t i = 0; i < k.keys.size(); ++i)
-            if (k.keys[i].size() != 2 || k.keys[i][0].empty() || k.keys[i][1].empty()) {
-                k.keys.erase(k.keys.begin() + long(i));
-                return engine::ContentFix{"KeyBindings.keys[" + std::to_string(i) + "]",
-                                          "an entry is [\"Key\", \"Button\"]; this one is left out"};
-            }
-        return std::nullopt;
+        auto bad = [](const std::vector<std::string>& e) {
+            return e.size() != 2 || e[0].empty() || e[1].empty();
+        };
+        auto first = std::find_if(k.keys.begin(), k.keys.end(), bad);
+        if (first == k.keys.end()) return std::nullopt;
+        const long at = first - k.keys.begin();
+        const auto dropped = std::erase_if(k.keys, bad);
+        return engine::ContentFix{
+            "KeyBindings.keys[" + std::to_string(at) + "]",
+            "an entry is [\"Key\", \"Button\"]; " +
+                (dropped == 1 ? std::string("this one is") : std::to_string(dropped) + " are") + " left out"};
     });
 }
 
