@@ -41,15 +41,15 @@ def ramp(name, x, length, height, colour, falling=False):
     return {"name": name, "position": [x, 0, 0], "components": [
         {"type": "Mesh3D", "vertices": verts, "triangles": tris},
         {"type": "MeshCollider3D", "mesh": {"ref": "Course/" + name, "component": "Mesh3D"}, "friction": 1},
-        {"type": "ShapeRenderer3D", "color": colour}]}
+        {"type": "ShapeRenderer3D", "color": colour, "sortingOrder": -1}]}  # under what drives on it
 
 
-def box(name, position, size, colour, mass=None, rotation=0):
+def box(name, position, size, colour, mass=None, rotation=0, order=0):
     comps = []
     if mass is not None:
         comps.append({"type": "RigidBody3D", "mass": mass})
     comps += [{"type": "BoxCollider3D", "size": size, "friction": 0.8},
-              {"type": "ShapeRenderer3D", "color": colour}]
+              {"type": "ShapeRenderer3D", "color": colour, "sortingOrder": order}]
     return {"name": name, "position": position, "rotation": rotation, "components": comps}
 
 
@@ -58,7 +58,7 @@ def wheel(name, x):
         {"type": "RigidBody3D", "mass": WHEEL_MASS, "angularDrag": 0.05, "maxAngularVelocity": 5000},
         {"type": "SphereCollider3D", "radius": WHEEL_RADIUS, "friction": 1.5},
         {"type": "ShapeRenderer3D", "shape": "capsule", "radius": WHEEL_RADIUS, "height": 2.3,
-         "direction": 2, "color": "#2b2b30"},
+         "direction": 2, "color": "#2b2b30", "maxPiece": 0.6},
         {"type": "HingeJoint3D", "connectedBody": {"ref": "Vehicle/Car", "component": "RigidBody3D"},
          "axis": [0, 0, 1], "motor": {"targetVelocity": 0, "force": 0, "freeSpin": True}}]}
 
@@ -71,20 +71,22 @@ def vehicle():
              "freezePositionZ": True,
              "freezeRotationX": True, "freezeRotationY": True},
             {"type": "BoxCollider3D", "size": [2 * WHEEL_X + 0.8, 0.6, 1.8], "friction": 0.5},
-            {"type": "ShapeRenderer3D", "color": "#d23c2c"},
+            {"type": "ShapeRenderer3D", "color": "#d23c2c", "maxPiece": 0},
             {"type": "CarControl", "RightWheel": {"ref": "Vehicle/RightWheel"},
              "LeftWheel": {"ref": "Vehicle/LeftWheel"}}],
          "children": [{"name": "Cabin", "position": [-0.6, 0.6, 0], "components": [
-             {"type": "ShapeRenderer3D", "shape": "box", "size": [2.6, 0.6, 1.5], "color": "#f0d070"}]}]},
+             {"type": "ShapeRenderer3D", "shape": "box", "size": [2.6, 0.6, 1.5], "color": "#f0d070",
+              "maxPiece": 0}]}]},
         wheel("RightWheel", WHEEL_X),
         wheel("LeftWheel", -WHEEL_X)]}
 
 
 def ground(start, end, colour):
-    """The floor, painted before everything that stands on it."""
+    """The floor. The view paints far to near, which cannot sort a long face against what stands
+    on it: the floor is painted first, then the ramps, then what drives on them."""
     return {"name": "Ground", "position": [(start + end) / 2, -0.5, 0], "components": [
         {"type": "BoxCollider3D", "size": [end - start, 1, TRACK_WIDTH], "friction": 1},
-        {"type": "ShapeRenderer3D", "color": colour, "sortingOrder": -1}]}
+        {"type": "ShapeRenderer3D", "color": colour, "sortingOrder": -2}]}
 
 
 def course():
@@ -95,7 +97,7 @@ def course():
              ramp("Ramp2", 55, 14, 3.5, stone),
              ramp("Landing2", 69, 14, 3.5, stone, falling=True),
              ramp("Kicker", 125, 8, 2.5, wood),
-             box("Table", [141, 1.25, 0], [12, 2.5, RAMP_WIDTH], stone),
+             box("Table", [141, 1.25, 0], [12, 2.5, RAMP_WIDTH], stone, order=-1),
              ramp("TableDown", 147, 10, 2.5, stone, falling=True)]
     for i in range(4):
         for j in range(3 - i):

@@ -122,6 +122,22 @@ TEST_F(Body3DTest, FreeSpinNeverBrakesAFasterJointAndNoForceDoesNothing) {
     }
 }
 
+TEST_F(Body3DTest, AHingeWithLimitsStopsItsMotorAtTheBound) {
+    for (float target : {360.0f, -360.0f}) {
+        SCOPED_TRACE(target);
+        for (Object* r : scene().roots()) scene().remove(*r);
+        steps(1);
+        load(kWheel);
+        HingeJoint3D& h = get<HingeJoint3D>("Wheel");
+        h.setLimits({-30, 45});
+        h.setUseLimits(true);
+        h.setMotor({target, 50, false});
+        steps(60);
+        EXPECT_NEAR(h.angle(), target > 0 ? 45 : -30, 2);
+        EXPECT_NEAR(zDegrees(obj("Wheel").transform().rotation()), target > 0 ? 45 : -30, 2);
+    }
+}
+
 TEST_F(Body3DTest, ContentThatCannotWorkIsLoggedOnceAndTheRestRuns) {
     LogCapture log;
     ASSERT_TRUE(rt.loadSceneNow(std::string(RAGRIDE_FIXTURES) + "/physics3d/bad-parts.json"));

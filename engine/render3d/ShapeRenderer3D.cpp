@@ -7,10 +7,7 @@
 
 namespace engine {
 
-namespace {
-// World units (before the object's scale); small enough for painting the sample courses in order.
-constexpr float kMaxEdge = 3;
-} // namespace
+
 
 void ShapeRenderer3D::fields(FieldList<ShapeRenderer3D>& f) {
     using S = ShapeRenderer3D;
@@ -22,7 +19,8 @@ void ShapeRenderer3D::fields(FieldList<ShapeRenderer3D>& f) {
         .add("height", &S::height)
         .add("direction", &S::direction)
         .ref("mesh", &S::mesh)
-        .add("sortingOrder", &S::sortingOrder);
+        .add("sortingOrder", &S::sortingOrder)
+        .add("maxPiece", &S::maxPiece);
     f.check([](S& s) -> std::optional<ContentFix> {
         for (const char* known : {"collider", "box", "sphere", "capsule", "mesh"})
             if (s.shape == known) return std::nullopt;
@@ -48,7 +46,7 @@ const ShapeMesh3D& ShapeRenderer3D::geometry() {
         else if (auto* mc = object().get<MeshCollider3D>()) kind = "mesh", m = mc->mesh(), c = mc->center();
     }
     std::ostringstream key;
-    key << kind << ' ' << c.x << ' ' << c.y << ' ' << c.z << ' ' << sz.x << ' ' << sz.y << ' ' << sz.z << ' ' << r
+    key << maxPiece << ' ' << kind << ' ' << c.x << ' ' << c.y << ' ' << c.z << ' ' << sz.x << ' ' << sz.y << ' ' << sz.z << ' ' << r
         << ' ' << h << ' ' << dir << ' ' << m << ' ' << (m ? m->revision() : 0);
     if (key.str() == cacheKey_) return cached_;
     cacheKey_ = key.str();
@@ -64,7 +62,7 @@ const ShapeMesh3D& ShapeRenderer3D::geometry() {
         cached_.triangles = m->triangles;
     } else
         cached_ = {};
-    cached_.subdivide(kMaxEdge);
+    if (maxPiece > 0) cached_.subdivide(maxPiece);
     return cached_;
 }
 

@@ -27,6 +27,10 @@ class ShapeRenderer3D : public Component {
     Ref<Mesh3D> mesh;     // mesh
     // Lower orders are painted first, whatever their distance (the ground under everything).
     int sortingOrder = 0;
+    // Faces are split into pieces no longer than this (object units) so that far-to-near painting
+    // sorts them against what stands on them; 0 keeps them whole. Splitting leaves pinholes at the
+    // T-junctions it makes, which show on small shapes seen close: those are better whole.
+    float maxPiece = 3;
 
     // The triangles in object space, rebuilt only when a field they come from changed.
     const ShapeMesh3D& geometry();
