@@ -6,8 +6,9 @@
 namespace engine {
 
 namespace {
-// Desktop bindings of the on-screen buttons.
-const char* buttonForKey(const std::string& key) {
+// Desktop bindings of the on-screen buttons. The window names keys as SDL does ("Left Ctrl");
+// scripts may leave the space out.
+const char* defaultButtonForKey(const std::string& key) {
     if (key == "Right" || key == "D") return "Jump";
     if (key == "Left" || key == "A") return "Brake";
     if (key == "Space") return "Boom";
@@ -18,6 +19,30 @@ const char* buttonForKey(const std::string& key) {
 }
 constexpr float kAxisSpeed = 3.0f;
 } // namespace
+
+const char* Input::buttonForKey(const std::string& key) const {
+    if (!bindings_) return defaultButtonForKey(key);
+    auto it = bindings_->find(key);
+    return it == bindings_->end() ? nullptr : it->second.c_str();
+}
+
+void Input::setBindings(std::map<std::string, std::string> keyToButton) {
+    bindings_ = std::move(keyToButton);
+    rebindHeldKeys();
+}
+
+void Input::restoreDefaultBindings() {
+    if (!bindings_) return;
+    bindings_.reset();
+    rebindHeldKeys();
+}
+
+// Keys already down hold the buttons of the new bindings, and no longer those of the old ones.
+void Input::rebindHeldKeys() {
+    for (auto& [button, sources] : holders_) sources.erase(InputSource::Keyboard);
+    for (const std::string& k : keysDown_)
+        if (const char* b = buttonForKey(k)) setHeld(InputSource::Keyboard, b, true);
+}
 
 bool Input::held(const std::string& b) const { return heldNow_.count(b) != 0; }
 bool Input::pressed(const std::string& b) const { return heldNow_.count(b) && !heldBefore_.count(b); }

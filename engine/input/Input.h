@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ class Input {
     // Also maps the desktop bindings onto virtual buttons and the "Horizontal" axis.
     void setKey(const std::string& key, bool down);
 
+    // Replaces the desktop bindings of keys to virtual buttons (key name to button name) until
+    // restoreDefaultBindings; keys not listed then hold no button. The axes keep their keys.
+    void setBindings(std::map<std::string, std::string> keyToButton);
+    void restoreDefaultBindings();
+
     float axisRaw(const std::string& axis) const;
     // Moves toward the raw value at 3 units per second, snapping through zero on reversal.
     float axis(const std::string& axis) const;
@@ -55,6 +61,10 @@ class Input {
     void clear();
 
   private:
+    const char* buttonForKey(const std::string& key) const;
+    void rebindHeldKeys();
+
+    std::optional<std::map<std::string, std::string>> bindings_;
     std::map<std::string, std::set<InputSource>> holders_;
     std::set<std::string> heldNow_, heldBefore_;
     std::set<std::string> keysDown_, keysNow_, keysBefore_;
