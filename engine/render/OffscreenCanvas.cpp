@@ -72,9 +72,11 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, int supersample)
     }
     SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    playback_ = std::make_unique<SdlDrawPlayback>(renderer_);
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
+    playback_.reset();
     SDL_DestroyRenderer(renderer_);
     if (drawing_ != frame_) SDL_FreeSurface(drawing_);
     SDL_FreeSurface(frame_);
@@ -83,6 +85,32 @@ OffscreenCanvas::~OffscreenCanvas() {
 void OffscreenCanvas::resolve() {
     SDL_RenderPresent(renderer_);
     if (drawing_ != frame_) downsample(drawing_, frame_, supersample_);
+}
+
+void OffscreenCanvas::draw(const DrawList& list) {
+    const size_t end = list.commands().size();
+    size_t next = 0;
+    bool drawnSinceResolve = true;
+    while (next < end) {
+        size_t effect = playback_->playUntilEffect(list, next);
+        drawnSinceResolve = drawnSinceResolve || effect > next;
+        if (effect == end) break;
+        if (drawnSinceResolve) resolve();
+        drawnSinceResolve = false;
+        applyDrawEffect(list.commands()[effect], picture(), vignette_);
+        next = effect + 1;
+        // What follows an effect lands on the processed picture.
+        if (next < end && list.commands()[next].kind != DrawCommand::Kind::Effect) reloadFromFrame();
+    }
+    if (drawnSinceResolve) resolve();
+    playback_->dropUnused();
+}
+
+void applyDrawEffect(const DrawCommand& effect, PixelFrame picture, VignetteFilter& vignette) {
+    if (effect.effect == DrawEffect::Vignette)
+        vignette.apply(picture, effect.amount);
+    else
+        applyGrayscale(picture, effect.amount);
 }
 
 void OffscreenCanvas::reloadFromFrame() {
