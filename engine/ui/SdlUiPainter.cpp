@@ -12,6 +12,11 @@ void SdlUiPainter::fillPolygon(const std::vector<Vec2>& outline, Color color) {
     draw_.fillPolygon(outline, color);
 }
 
+void SdlUiPainter::fillTriangulated(const std::vector<Vec2>& outline, const std::vector<int>& triangles,
+                                    Color color) {
+    draw_.fillTriangles(outline, triangles, color);
+}
+
 float SdlUiPainter::textWidth(std::string_view text, int pixelSize) {
     return metrics_.width(draw_.gridScale(), text, pixelSize);
 }
