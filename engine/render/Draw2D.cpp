@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshTiling.h"
+#include "engine/render/OffscreenCanvas.h"
 #include "engine/render/ShapeOutline.h"
 #include "engine/render/Triangulate.h"
 
@@ -186,8 +187,18 @@ void Draw2D::appendFilled(std::span<const glm::vec2> outline, std::span<const in
     for (int index : triangles) indices_.push_back(base + index);
 }
 
+// True when every vertex lies beyond the same edge of the canvas: nothing of it can show.
+static bool offCanvas(std::span<const SDL_Vertex> vertices) {
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : vertices) {
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    return maxX < 0 || maxY < 0 || minX > float(kLogicalWidth) || minY > float(kLogicalHeight);
+}
+
 void Draw2D::submit(const DrawImageRef& texture) {
-    if (!vertices_.empty() && !indices_.empty()) {
+    if (!vertices_.empty() && !indices_.empty() && !offCanvas(vertices_)) {
         bool opaque = true;
         // Offsets follow the list's own vertex count, so batched shapes still get distinct ones.
         const int base = int(list_.vertices().size());

@@ -28,6 +28,7 @@ class VignetteFilter {
     void prepare(int width, int height, float intensity);
 
     std::vector<Tap> taps_;
+    std::vector<float> distance_;
     int width_ = 0, height_ = 0;
     float intensity_ = -1;
     std::vector<uint32_t> source_;

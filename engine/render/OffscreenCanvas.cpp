@@ -73,6 +73,34 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, int supersample)
     SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     playback_ = std::make_unique<SdlDrawPlayback>(renderer_);
+    playback_->setGradientFill([this](const DrawCommand& c) { return fillGradientRows(c); });
+}
+
+// An opaque gradient is whole rows of one colour each: filled directly, in the rows the
+// renderer's nearest stretch of the strip would give, rather than sampled pixel by pixel.
+bool OffscreenCanvas::fillGradientRows(const DrawCommand& c) {
+    if (c.blend != SDL_BLENDMODE_NONE || !c.image || c.image->width() != 1 || c.image->height() <= 0) return false;
+    SDL_Rect viewport;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int x0 = int(float(viewport.x) * scaleX + c.target.x * scaleX);
+    const int y0 = int(float(viewport.y) * scaleY + c.target.y * scaleY);
+    const int w = int(c.target.w * scaleX), h = int(c.target.h * scaleY);
+    if (w <= 0 || h <= 0) return true;
+    SDL_RenderFlush(renderer_);
+    const SDL_Surface* strip = c.image->surface();
+    const uint32_t step = (uint32_t(strip->h) << 16) / uint32_t(h);
+    uint32_t position = step / 2;
+    const int left = std::max(x0, 0), right = std::min(x0 + w, drawing_->w);
+    for (int y = y0; y < y0 + h; ++y, position += step) {
+        if (y < 0 || y >= drawing_->h || left >= right) continue;
+        const int source = std::min(int(position >> 16), strip->h - 1);
+        const uint32_t colour = row(strip, source)[0];
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) + y * drawing_->pitch);
+        std::fill(out + left, out + right, colour);
+    }
+    return true;
 }
 
 OffscreenCanvas::~OffscreenCanvas() {

@@ -53,6 +53,8 @@ class OffscreenCanvas {
     uint32_t pixel(int x, int y) const;
 
   private:
+    bool fillGradientRows(const DrawCommand& gradient);
+
     SDL_Surface* frame_ = nullptr;
     SDL_Surface* drawing_ = nullptr; // the frame itself when not supersampled
     SDL_Renderer* renderer_ = nullptr;

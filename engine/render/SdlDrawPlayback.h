@@ -4,6 +4,7 @@
 #include <SDL2/SDL_render.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -26,6 +27,9 @@ class SdlDrawPlayback {
 
     SDL_Renderer* renderer() const { return renderer_; }
 
+    // A back end's own way to draw gradients: returns true when it drew the command itself.
+    void setGradientFill(std::function<bool(const DrawCommand&)> fill) { gradientFill_ = std::move(fill); }
+
     // Plays commands from index `from` up to the next effect command; returns that command's index
     // (or the number of commands): effects are the caller's, since they need the pixels.
     size_t playUntilEffect(const DrawList& list, size_t from);
@@ -44,6 +48,7 @@ class SdlDrawPlayback {
     };
     SDL_Renderer* renderer_;
     bool filterSmooth_, colourGradients_;
+    std::function<bool(const DrawCommand&)> gradientFill_;
     std::unordered_map<uint64_t, Upload> textures_;
     bool reported_ = false;
 };
