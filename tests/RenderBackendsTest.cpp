@@ -89,7 +89,8 @@ TEST(RenderBackends, WindowPathShowsWhatTheSoftwareCanvasShows) {
         int supersample; // 1: straight into the window, whose edges here have no multisampling
     };
     const Case cases[] = {{"plain", -1, false, 2},    {"vignette", 0.6f, false, 2}, {"grayscale", -1, true, 2},
-                          {"plain direct", -1, false, 1}, {"vignette direct", 0.6f, false, 1}};
+                          {"plain direct", -1, false, 1}, {"vignette direct", 0.6f, false, 1},
+                          {"grayscale direct", -1, true, 1}};
     for (const Case& c : cases) {
         WindowStandIn window;
         ASSERT_NE(window.renderer, nullptr);

@@ -40,7 +40,7 @@ AcceleratedFrame::AcceleratedFrame(SDL_Renderer* renderer, int supersample)
 }
 
 AcceleratedFrame::~AcceleratedFrame() {
-    for (SDL_Texture* t : {world_, averaged_, processed_, boxProcessed_})
+    for (SDL_Texture* t : {world_, averaged_, processed_, boxProcessed_, mask_})
         if (t) SDL_DestroyTexture(t);
 }
 
@@ -84,7 +84,34 @@ void AcceleratedFrame::averageInto(SDL_Texture* target) {
     SDL_RenderCopy(renderer_, world_, nullptr, nullptr);
 }
 
+bool AcceleratedFrame::multiplyVignette(const DrawList& list, size_t& next, const SDL_Rect* area) {
+    const auto& commands = list.commands();
+    size_t end = next;
+    for (; end < commands.size() && commands[end].kind == DrawCommand::Kind::Effect; ++end)
+        if (commands[end].effect != DrawEffect::Vignette) return false;
+    if (!mask_) {
+        mask_ = makeTarget(renderer_, kLogicalWidth, kLogicalHeight, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeLinear);
+        if (!mask_) return false;
+        SDL_SetTextureBlendMode(mask_, SDL_BLENDMODE_MOD);
+    }
+    for (; next < end; ++next) {
+        const float intensity = commands[next].amount;
+        if (intensity != maskIntensity_) {
+            vignette_.darkening(maskPixels_, kLogicalWidth, kLogicalHeight, intensity);
+            SDL_UpdateTexture(mask_, nullptr, maskPixels_.data(), kLogicalWidth * 4);
+            maskIntensity_ = intensity;
+        }
+        SDL_RenderCopy(renderer_, mask_, nullptr, area);
+    }
+    return true;
+}
+
 void AcceleratedFrame::runEffects(const DrawList& list, size_t& next) {
+    SDL_RenderSetScale(renderer_, 1, 1);
+    if (multiplyVignette(list, next, nullptr)) {
+        SDL_RenderSetScale(renderer_, float(supersample_), float(supersample_));
+        return;
+    }
     averageInto(averaged_);
     pixels_.resize(size_t(kLogicalWidth) * kLogicalHeight);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), kLogicalWidth * 4) != 0) {
@@ -113,6 +140,7 @@ void AcceleratedFrame::runEffectsInBox(const DrawList& list, size_t& next, SDL_F
         applyEffects(list, next, {});
         return;
     }
+    if (multiplyVignette(list, next, &area)) return;
     if (!boxProcessed_ || boxWidth_ != area.w || boxHeight_ != area.h) {
         if (boxProcessed_) SDL_DestroyTexture(boxProcessed_);
         boxProcessed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w,

@@ -17,8 +17,9 @@ namespace engine {
 //  - supersample 1: straight into the box at its own resolution, one pass over its pixels; edges
 //    are smooth when the window was made with multisampling. The cheap way where the "GPU" is
 //    itself a CPU rasteriser.
-// Image effects need the pixels: the picture is read back, processed like the software canvas
-// does, and put back before the overlays. Nothing is read back on frames without effects.
+// Image effects: a vignette alone is multiplied in (its darkening, without the software canvas's
+// slight colour fringe), since reading pictures back stalls a GPU; anything else reads the
+// picture back, processes it like the software canvas does and puts it back before the overlays.
 class AcceleratedFrame {
   public:
     explicit AcceleratedFrame(SDL_Renderer* renderer, int supersample = 2);
@@ -44,6 +45,9 @@ class AcceleratedFrame {
     void runEffectsInBox(const DrawList& list, size_t& next, SDL_FRect box);
     void averageInto(SDL_Texture* target);
     void applyEffects(const DrawList& list, size_t& next, PixelFrame picture);
+    // Draws a run of vignette-only effects as a multiplied mask over `area` (null: the whole
+    // target); false, drawing nothing, when the run holds another effect.
+    bool multiplyVignette(const DrawList& list, size_t& next, const SDL_Rect* area);
 
     SDL_Renderer* renderer_;
     int supersample_;
@@ -53,6 +57,9 @@ class AcceleratedFrame {
     SDL_Texture* processed_ = nullptr; // canvas size, the picture after the effects
     SDL_Texture* boxProcessed_ = nullptr; // box size, for drawing straight into the box
     int boxWidth_ = 0, boxHeight_ = 0;
+    SDL_Texture* mask_ = nullptr; // canvas size, the vignette's darkening
+    float maskIntensity_ = -1;
+    std::vector<uint32_t> maskPixels_;
     VignetteFilter vignette_;
     std::vector<uint32_t> pixels_;
 };

@@ -91,6 +91,17 @@ void VignetteFilter::apply(PixelFrame frame, float intensity) {
     }
 }
 
+void VignetteFilter::darkening(std::vector<uint32_t>& out, int width, int height, float intensity) {
+    intensity = std::clamp(intensity, 0.0f, 1.0f);
+    out.assign(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0xffffffffu);
+    if (intensity <= 0 || out.empty()) return;
+    prepare(width, height, intensity);
+    for (size_t i = 0; i < out.size(); ++i) {
+        uint32_t k = std::min<uint32_t>(taps_[i].keep, 255);
+        out[i] = 0xff000000u | k << 16 | k << 8 | k;
+    }
+}
+
 void applyGrayscale(PixelFrame frame, float rampOffset) {
     const int shift = int(std::lround(std::clamp(rampOffset, -2.0f, 2.0f) * 255));
     for (int y = 0; y < frame.height; ++y) {

@@ -19,6 +19,9 @@ struct PixelFrame {
 class VignetteFilter {
   public:
     void apply(PixelFrame frame, float intensity);
+    // The darkening alone as pixels to multiply a picture with (ARGB8888, grey levels, row-major),
+    // for back ends that can multiply but not read the picture; leaves out the colour fringe.
+    void darkening(std::vector<uint32_t>& out, int width, int height, float intensity);
 
   private:
     struct Tap {
