@@ -3,9 +3,11 @@
 // RAGRIDE_RENDER_SCENE. Each scene is timed on both back ends of the same draw list:
 //  - Software: the offscreen canvas (960x540, drawn at 1920x1080 and averaged down), as headless
 //    runs, screenshots and golden images draw;
-//  - Accelerated: the window's path (AcceleratedFrame) on a hidden window's accelerated renderer
-//    when a display is there (under xvfb-run that is Mesa's llvmpipe), else on an SDL software
-//    renderer standing in for it (the benchmark's label says which).
+//  - Accelerated: the window's path (AcceleratedFrame) straight into a hidden 1280x720 window's
+//    accelerated renderer when a display is there (under xvfb-run that is Mesa's llvmpipe), else
+//    on an SDL software renderer standing in for it (the benchmark's label says which);
+//    AcceleratedSupersampled: the same through the 2x render target. Their CPU column is the
+//    program's own thread; the time column includes waiting for the renderer to finish.
 // "Record" is the draw list alone (what every frame costs before any back end).
 #include "engine/core/Engine.h"
 #include "engine/render/AcceleratedFrame.h"
@@ -63,7 +65,7 @@ BenchWindow& benchWindow() {
     return w;
 }
 
-enum class Path { Record, Software, Accelerated };
+enum class Path { Record, Software, Accelerated, AcceleratedSupersampled };
 
 using Setup = std::function<void(engine::Runtime&)>;
 
@@ -72,14 +74,15 @@ void drawFrames(benchmark::State& state, const Setup& setup, Path path) {
     setup(rt);
     engine::RenderService& render = engine::RenderService::of(rt);
     std::unique_ptr<engine::AcceleratedFrame> accelerated;
-    if (path == Path::Accelerated) {
-        accelerated = std::make_unique<engine::AcceleratedFrame>(benchWindow().renderer);
+    if (path == Path::Accelerated || path == Path::AcceleratedSupersampled) {
+        accelerated = std::make_unique<engine::AcceleratedFrame>(benchWindow().renderer,
+                                                                 path == Path::Accelerated ? 1 : 2);
         state.SetLabel(benchWindow().label);
     }
     for (auto _ : state) {
         const engine::DrawList& list = render.recordScene(rt.scene());
         if (path == Path::Software) render.canvas().draw(list);
-        if (path == Path::Accelerated) {
+        if (accelerated) {
             accelerated->draw(list, {0, 0, 1280, 720});
             SDL_RenderFlush(benchWindow().renderer);
             // The GPU works asynchronously; one pixel read waits for this frame to finish.
@@ -112,7 +115,10 @@ void matchSetup(engine::Runtime& rt) {
 
 void registerScene(const std::string& name, const Setup& setup) {
     const std::pair<const char*, Path> paths[] = {
-        {"/Record", Path::Record}, {"/Software", Path::Software}, {"/Accelerated", Path::Accelerated}};
+        {"/Record", Path::Record},
+        {"/Software", Path::Software},
+        {"/Accelerated", Path::Accelerated},
+        {"/AcceleratedSupersampled", Path::AcceleratedSupersampled}};
     for (auto [suffix, path] : paths)
         benchmark::RegisterBenchmark((name + suffix).c_str(),
                                      [setup, path](benchmark::State& s) { drawFrames(s, setup, path); })
