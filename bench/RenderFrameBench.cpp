@@ -120,9 +120,9 @@ void registerScene(const std::string& name, const Setup& setup) {
         {"/Accelerated", Path::Accelerated},
         {"/AcceleratedSupersampled", Path::AcceleratedSupersampled}};
     for (auto [suffix, path] : paths)
-        benchmark::RegisterBenchmark((name + suffix).c_str(),
-                                     [setup, path](benchmark::State& s) { drawFrames(s, setup, path); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + suffix).c_str(), [setup, path](benchmark::State& s) {
+            drawFrames(s, setup, path);
+        })->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

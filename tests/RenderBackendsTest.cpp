@@ -38,8 +38,8 @@ constexpr const char* kHud = R"({"name": "Hud", "components": [{"type": "Canvas"
         {"type": "Text", "text": "Score Очки 得分", "fontSize": 60, "color": "#ffffff"}]}]})";
 
 struct Difference {
-    double mean = 0;      // per channel, 0..255
-    double clearly = 0;   // fraction of pixels off by more than 48 in some channel
+    double mean = 0;    // per channel, 0..255
+    double clearly = 0; // fraction of pixels off by more than 48 in some channel
 };
 
 Difference compare(const SDL_Surface* software, const std::vector<uint32_t>& window) {
@@ -63,8 +63,8 @@ Difference compare(const SDL_Surface* software, const std::vector<uint32_t>& win
 }
 
 struct WindowStandIn {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ~WindowStandIn() {
         SDL_DestroyRenderer(renderer);
@@ -88,8 +88,11 @@ TEST(RenderBackends, WindowPathShowsWhatTheSoftwareCanvasShows) {
         bool grayscale;
         int supersample; // 1: straight into the window, whose edges here have no multisampling
     };
-    const Case cases[] = {{"plain", -1, false, 2},    {"vignette", 0.6f, false, 2}, {"grayscale", -1, true, 2},
-                          {"plain direct", -1, false, 1}, {"vignette direct", 0.6f, false, 1},
+    const Case cases[] = {{"plain", -1, false, 2},
+                          {"vignette", 0.6f, false, 2},
+                          {"grayscale", -1, true, 2},
+                          {"plain direct", -1, false, 1},
+                          {"vignette direct", 0.6f, false, 1},
                           {"grayscale direct", -1, true, 1}};
     for (const Case& c : cases) {
         WindowStandIn window;

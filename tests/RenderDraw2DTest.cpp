@@ -101,7 +101,7 @@ TEST(RenderDraw2D, RoundShapesPaintTheirArea) {
         OffscreenCanvas canvas;
         clear(canvas, colorHex(0x000000));
         DrawList list;
-    Draw2D draw(list);
+        Draw2D draw(list);
         c.draw(draw);
         canvas.draw(list);
         EXPECT_NEAR(coverage(canvas), c.area, c.area * 0.01 + 2) << c.name;
@@ -206,7 +206,7 @@ TEST(RenderDraw2D, TexturedMeshRepeatsAndHonoursItsOffset) {
         clear(canvas, colorHex(0x000000));
         TextureLibrary textures;
         DrawList list;
-    Draw2D draw(list);
+        Draw2D draw(list);
         draw.mesh({.positions = quad,
                    .triangles = triangles,
                    .uvs = uvs,
@@ -250,7 +250,7 @@ TEST(RenderDraw2D, SameDrawingGivesIdenticalBytesAndSurvivesPng) {
     auto scene = [](OffscreenCanvas& canvas) {
         clear(canvas, colorHex(0x203040));
         DrawList list;
-    Draw2D draw(list);
+        Draw2D draw(list);
         draw.fillCircle({300.3f, 200.7f}, 41.2f, colorHex(0xffaa00, 0.7f));
         draw.fillCapsule({100, 400}, {500, 350}, 9, colorHex(0x101010));
         std::vector<glm::vec2> wave;

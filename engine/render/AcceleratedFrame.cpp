@@ -29,9 +29,10 @@ AcceleratedFrame::AcceleratedFrame(SDL_Renderer* renderer, int supersample)
     }
     world_ = makeTarget(renderer_, kLogicalWidth * supersample_, kLogicalHeight * supersample_,
                         SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
-    averaged_ = makeTarget(renderer_, kLogicalWidth, kLogicalHeight, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeNearest);
-    processed_ =
-        makeTarget(renderer_, kLogicalWidth, kLogicalHeight, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
+    averaged_ =
+        makeTarget(renderer_, kLogicalWidth, kLogicalHeight, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeNearest);
+    processed_ = makeTarget(renderer_, kLogicalWidth, kLogicalHeight, SDL_TEXTUREACCESS_STREAMING,
+                            SDL_ScaleModeNearest);
     if (!world_ || !averaged_ || !processed_) {
         logError("cannot create the window's drawing targets: ", SDL_GetError());
         if (world_) SDL_DestroyTexture(world_);
@@ -90,7 +91,8 @@ bool AcceleratedFrame::multiplyVignette(const DrawList& list, size_t& next, cons
     for (; end < commands.size() && commands[end].kind == DrawCommand::Kind::Effect; ++end)
         if (commands[end].effect != DrawEffect::Vignette) return false;
     if (!mask_) {
-        mask_ = makeTarget(renderer_, kLogicalWidth, kLogicalHeight, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeLinear);
+        mask_ = makeTarget(renderer_, kLogicalWidth, kLogicalHeight, SDL_TEXTUREACCESS_STREAMING,
+                           SDL_ScaleModeLinear);
         if (!mask_) return false;
         SDL_SetTextureBlendMode(mask_, SDL_BLENDMODE_MOD);
     }
@@ -114,7 +116,8 @@ void AcceleratedFrame::runEffects(const DrawList& list, size_t& next) {
     }
     averageInto(averaged_);
     pixels_.resize(size_t(kLogicalWidth) * kLogicalHeight);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), kLogicalWidth * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(),
+                             kLogicalWidth * 4) != 0) {
         logError("cannot read the picture back for its image effects: ", SDL_GetError());
     }
     applyEffects(list, next, {pixels_.data(), kLogicalWidth, kLogicalHeight, kLogicalWidth});
@@ -135,7 +138,8 @@ void AcceleratedFrame::applyEffects(const DrawList& list, size_t& next, PixelFra
 void AcceleratedFrame::runEffectsInBox(const DrawList& list, size_t& next, SDL_FRect box) {
     SDL_RenderSetScale(renderer_, 1, 1);
     SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_Rect area{int(std::lround(box.x)), int(std::lround(box.y)), int(std::lround(box.w)), int(std::lround(box.h))};
+    SDL_Rect area{int(std::lround(box.x)), int(std::lround(box.y)), int(std::lround(box.w)),
+                  int(std::lround(box.h))};
     if (area.w <= 0 || area.h <= 0) {
         applyEffects(list, next, {});
         return;
@@ -143,8 +147,8 @@ void AcceleratedFrame::runEffectsInBox(const DrawList& list, size_t& next, SDL_F
     if (multiplyVignette(list, next, &area)) return;
     if (!boxProcessed_ || boxWidth_ != area.w || boxHeight_ != area.h) {
         if (boxProcessed_) SDL_DestroyTexture(boxProcessed_);
-        boxProcessed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w,
-                                          area.h);
+        boxProcessed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          area.w, area.h);
         boxWidth_ = area.w, boxHeight_ = area.h;
         if (!boxProcessed_) {
             logError("cannot create the window's effect picture: ", SDL_GetError());

@@ -52,9 +52,9 @@ class AcceleratedFrame {
     SDL_Renderer* renderer_;
     int supersample_;
     SdlDrawPlayback playback_;
-    SDL_Texture* world_ = nullptr;    // the scene, supersampled
-    SDL_Texture* averaged_ = nullptr; // canvas size, for reading back
-    SDL_Texture* processed_ = nullptr; // canvas size, the picture after the effects
+    SDL_Texture* world_ = nullptr;        // the scene, supersampled
+    SDL_Texture* averaged_ = nullptr;     // canvas size, for reading back
+    SDL_Texture* processed_ = nullptr;    // canvas size, the picture after the effects
     SDL_Texture* boxProcessed_ = nullptr; // box size, for drawing straight into the box
     int boxWidth_ = 0, boxHeight_ = 0;
     SDL_Texture* mask_ = nullptr; // canvas size, the vignette's darkening

@@ -125,7 +125,8 @@ void Draw2D::verticalGradient(SDL_FRect area, Color top, Color bottom) {
     SDL_Color t = toSdl(top), b = toSdl(bottom);
     auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
     if (!gradient_ || !same(t, gradientTop_) || !same(b, gradientBottom_)) {
-        SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 1, kGradientSteps, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* strip =
+            SDL_CreateRGBSurfaceWithFormat(0, 1, kGradientSteps, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!strip) {
             logError("cannot create the gradient strip: ", SDL_GetError());
             return;
@@ -141,7 +142,8 @@ void Draw2D::verticalGradient(SDL_FRect area, Color top, Color bottom) {
         gradient_ = std::make_shared<DrawImage>(strip);
         gradientTop_ = t, gradientBottom_ = b;
     }
-    list_.gradient(area, t, b, gradient_, t.a == 255 && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    list_.gradient(area, t, b, gradient_,
+                   t.a == 255 && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 bool Draw2D::mesh(const MeshView& mesh) {
@@ -205,7 +207,8 @@ void Draw2D::submit(const DrawImageRef& texture) {
         for (size_t i = 0; i < vertices_.size(); ++i) {
             SDL_Vertex& v = vertices_[i];
             glm::vec2 offset = breakRectangles(base + int(i), gridScale_, gridScale_);
-            v.position = {snap(v.position.x, gridScale_) + offset.x, snap(v.position.y, gridScale_) + offset.y};
+            v.position = {snap(v.position.x, gridScale_) + offset.x,
+                          snap(v.position.y, gridScale_) + offset.y};
             opaque = opaque && v.color.a == 255;
         }
         // Overwriting is much cheaper than blending on the software renderer, which blends every

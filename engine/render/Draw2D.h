@@ -20,8 +20,8 @@ struct MeshView {
     std::span<const Color> colors = {};
     std::span<const glm::vec2> uvs = {};
     Color tint = {};
-    DrawImageRef texture = {};      // opaque, repeating: coordinates outside 0..1 wrap
-    glm::vec2 uvOffset{0, 0};       // added to every texture coordinate
+    DrawImageRef texture = {}; // opaque, repeating: coordinates outside 0..1 wrap
+    glm::vec2 uvOffset{0, 0};  // added to every texture coordinate
 };
 
 // Filled vector shapes, recorded into a DrawList in logical canvas units, y down. Edges are hard;

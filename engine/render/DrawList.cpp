@@ -8,7 +8,8 @@ namespace {
 std::atomic<uint64_t> nextImageId{1};
 }
 
-DrawImage::DrawImage(SDL_Surface* surface, bool smooth) : surface_(surface), id_(nextImageId++), smooth_(smooth) {}
+DrawImage::DrawImage(SDL_Surface* surface, bool smooth)
+    : surface_(surface), id_(nextImageId++), smooth_(smooth) {}
 
 DrawImage::~DrawImage() { SDL_FreeSurface(surface_); }
 
@@ -25,12 +26,12 @@ void DrawList::clear(SDL_Color color) {
     commands_.push_back(std::move(c));
 }
 
-void DrawList::triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices, DrawImageRef image,
-                         SDL_BlendMode blend) {
+void DrawList::triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+                         DrawImageRef image, SDL_BlendMode blend) {
     if (vertices.empty() || indices.size() < 3) return;
     DrawCommand* last = commands_.empty() ? nullptr : &commands_.back();
-    bool joins = last && last->kind == DrawCommand::Kind::Triangles && last->blend == blend &&
-                 last->image == image;
+    bool joins =
+        last && last->kind == DrawCommand::Kind::Triangles && last->blend == blend && last->image == image;
     if (!joins) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Triangles;
@@ -60,7 +61,8 @@ void DrawList::copy(DrawImageRef image, SDL_FRect target, SDL_Color color, SDL_B
     commands_.push_back(std::move(c));
 }
 
-void DrawList::gradient(SDL_FRect target, SDL_Color top, SDL_Color bottom, DrawImageRef strip, SDL_BlendMode blend) {
+void DrawList::gradient(SDL_FRect target, SDL_Color top, SDL_Color bottom, DrawImageRef strip,
+                        SDL_BlendMode blend) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Gradient;
     c.image = std::move(strip);

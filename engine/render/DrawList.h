@@ -45,15 +45,15 @@ enum class DrawEffect { Vignette, Grayscale };
 struct DrawCommand {
     enum class Kind { Clear, Triangles, Copy, Gradient, Effect };
     Kind kind = Kind::Triangles;
-    DrawImageRef image;                           // Triangles (optional), Copy, Gradient (its strip)
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;     // Triangles, Copy, Gradient
-    SDL_Color color{0, 0, 0, 255};                // Clear; Copy: colour and alpha modulation; Gradient: top
-    SDL_Color bottom{0, 0, 0, 255};               // Gradient
-    SDL_FRect target{};                           // Copy, Gradient
-    uint32_t firstVertex = 0, vertexCount = 0;    // Triangles
-    uint32_t firstIndex = 0, indexCount = 0;      // Triangles: indices relative to firstVertex
-    DrawEffect effect = DrawEffect::Vignette;     // Effect
-    float amount = 0;                             // Effect: vignette intensity, grayscale ramp offset
+    DrawImageRef image;                        // Triangles (optional), Copy, Gradient (its strip)
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;  // Triangles, Copy, Gradient
+    SDL_Color color{0, 0, 0, 255};             // Clear; Copy: colour and alpha modulation; Gradient: top
+    SDL_Color bottom{0, 0, 0, 255};            // Gradient
+    SDL_FRect target{};                        // Copy, Gradient
+    uint32_t firstVertex = 0, vertexCount = 0; // Triangles
+    uint32_t firstIndex = 0, indexCount = 0;   // Triangles: indices relative to firstVertex
+    DrawEffect effect = DrawEffect::Vignette;  // Effect
+    float amount = 0;                          // Effect: vignette intensity, grayscale ramp offset
 };
 
 class DrawList {

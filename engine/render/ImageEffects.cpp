@@ -58,8 +58,8 @@ void VignetteFilter::prepare(int width, int height, float intensity) {
             auto offset = [shift](float p) {
                 return int8_t(std::clamp(std::floor(0.5f + p * shift), -127.0f, 127.0f));
             };
-            taps_[i] = {uint16_t(std::lround(256 * (1 - strength * smoothstep(edge - kBand, edge, d)))), offset(px),
-                        offset(py)};
+            taps_[i] = {uint16_t(std::lround(256 * (1 - strength * smoothstep(edge - kBand, edge, d)))),
+                        offset(px), offset(py)};
         }
     }
 }

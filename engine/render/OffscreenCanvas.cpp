@@ -79,7 +79,8 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, int supersample)
 // An opaque gradient is whole rows of one colour each: filled directly, in the rows the
 // renderer's nearest stretch of the strip would give, rather than sampled pixel by pixel.
 bool OffscreenCanvas::fillGradientRows(const DrawCommand& c) {
-    if (c.blend != SDL_BLENDMODE_NONE || !c.image || c.image->width() != 1 || c.image->height() <= 0) return false;
+    if (c.blend != SDL_BLENDMODE_NONE || !c.image || c.image->width() != 1 || c.image->height() <= 0)
+        return false;
     SDL_Rect viewport;
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetViewport(renderer_, &viewport);
@@ -97,7 +98,8 @@ bool OffscreenCanvas::fillGradientRows(const DrawCommand& c) {
         if (y < 0 || y >= drawing_->h || left >= right) continue;
         const int source = std::min(int(position >> 16), strip->h - 1);
         const uint32_t colour = row(strip, source)[0];
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) + y * drawing_->pitch);
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) + y * drawing_->pitch);
         std::fill(out + left, out + right, colour);
     }
     return true;

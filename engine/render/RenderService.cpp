@@ -21,7 +21,8 @@ RenderService& RenderService::of(Runtime& runtime) {
 }
 
 RenderService::RenderService(Runtime& runtime)
-    : runtime_(runtime), draw_(list_, float(canvas_.supersample())), text_(list_, float(canvas_.supersample())) {
+    : runtime_(runtime), draw_(list_, float(canvas_.supersample())),
+      text_(list_, float(canvas_.supersample())) {
     runtime_.drawHook = [this](Scene& scene) { onDrawSlot(scene); };
 }
 
@@ -89,7 +90,8 @@ void RenderService::recordCameraEffects(const Camera* camera) {
     if (!camera) return;
     for (const auto& component : camera->object().components()) {
         if (!component->enabled()) continue;
-        if (auto* vignette = dynamic_cast<const Vignette*>(component.get()); vignette && vignette->intensity > 0)
+        if (auto* vignette = dynamic_cast<const Vignette*>(component.get());
+            vignette && vignette->intensity > 0)
             list_.effect(DrawEffect::Vignette, vignette->intensity);
         else if (auto* grayscale = dynamic_cast<const Grayscale*>(component.get()))
             list_.effect(DrawEffect::Grayscale, grayscale->rampOffset);

@@ -14,7 +14,9 @@ SDL_Texture* SdlDrawPlayback::texture(const DrawImageRef& image) {
     if (found != textures_.end()) return found->second.texture;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, image->surface());
     if (!t) {
-        if (!reported_) logError("cannot upload an image of ", image->width(), "x", image->height(), ": ", SDL_GetError());
+        if (!reported_)
+            logError("cannot upload an image of ", image->width(), "x", image->height(), ": ",
+                     SDL_GetError());
         reported_ = true;
         return nullptr;
     }

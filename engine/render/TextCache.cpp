@@ -21,7 +21,8 @@ std::string makeKey(std::string_view text, int pixelSize, SDL_Color c) {
 } // namespace
 
 TextCache::TextCache(DrawList& list, float rasterScale, std::string fontPath, size_t capacity)
-    : list_(list), scale_(rasterScale > 0 ? rasterScale : 1), fontPath_(std::move(fontPath)), capacity_(std::max<size_t>(capacity, 1)) {
+    : list_(list), scale_(rasterScale > 0 ? rasterScale : 1), fontPath_(std::move(fontPath)),
+      capacity_(std::max<size_t>(capacity, 1)) {
     // Reference counted by SDL_ttf, paired with TTF_Quit in the destructor.
     if (TTF_Init() != 0) {
         logError("text disabled: SDL_ttf failed to start: ", TTF_GetError());

@@ -65,8 +65,9 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
     frame_ = std::make_unique<AcceleratedFrame>(renderer_, direct ? 1 : 2);
     service.setPresenter([this](const DrawList& list) { present(list); });
     logInfo("window ", options_.width, "x", options_.height, " via ", info.name ? info.name : "?",
-            direct ? (samples > 1 ? ", " + std::to_string(samples) + " samples a pixel" : ", one sample a pixel")
-                   : std::string(", supersampled"),
+            direct
+                ? (samples > 1 ? ", " + std::to_string(samples) + " samples a pixel" : ", one sample a pixel")
+                : std::string(", supersampled"),
             presentWaitsForDisplay_ ? ", in step with the display" : ", paced by a timer");
 }
 
@@ -98,7 +99,11 @@ bool Window::openSurface(int samples) {
 }
 
 bool Window::rasterisesOnCpu() const {
-    // The renderer's OpenGL context is current; its name says who draws.
+    // An OpenGL renderer's context is current; its name says who draws.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name ||
+        !std::string_view(info.name).starts_with("opengl"))
+        return false;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned kGlRenderer = 0x1F01;

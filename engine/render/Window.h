@@ -32,8 +32,8 @@ struct WindowOptions {
 
 // A desktop window that shows every frame the runtime draws, letterboxed at any size, and feeds
 // keys, mouse and touches into the runtime's input. Frames are drawn by the window's own
-// (accelerated) renderer from the frame's draw list, not in software. F3 shows frame statistics. The frame loop stays
-// with the program:
+// (accelerated) renderer from the frame's draw list, not in software. F3 shows frame statistics. The frame
+// loop stays with the program:
 //
 //     engine::Window window(runtime);
 //     while (window.pollEvents()) runtime.frame(window.tick());

@@ -32,9 +32,9 @@ void SdlUiPainter::drawPicture(const Picture& picture, const std::array<Vec2, 4>
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgba.size() < size_t(picture.width) * size_t(picture.height) * 4)
         return;
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
-                                                           picture.height, 32, picture.width * 4,
-                                                           SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* rgba =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!rgba) return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rgba);

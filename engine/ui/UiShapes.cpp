@@ -217,8 +217,8 @@ std::vector<UiPolygon> uiApplyFill(const std::vector<UiPolygon>& outlines, Vec2 
     return out;
 }
 
-const UiShapeMesh& UiShapeCache::get(const std::string& name, Vec2 size, float cornerRadius, FillMethod method,
-                                     float amount) {
+const UiShapeMesh& UiShapeCache::get(const std::string& name, Vec2 size, float cornerRadius,
+                                     FillMethod method, float amount) {
     if (built_ && name == name_ && size == size_ && cornerRadius == cornerRadius_ && method == method_ &&
         amount == amount_)
         return mesh_;

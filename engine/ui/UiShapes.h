@@ -33,7 +33,8 @@ struct UiShapeMesh {
 };
 class UiShapeCache {
   public:
-    const UiShapeMesh& get(const std::string& name, Vec2 size, float cornerRadius, FillMethod method, float amount);
+    const UiShapeMesh& get(const std::string& name, Vec2 size, float cornerRadius, FillMethod method,
+                           float amount);
 
   private:
     bool built_ = false;
