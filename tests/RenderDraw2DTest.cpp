@@ -20,10 +20,11 @@ const Color kRed = colorHex(0xff0000);
 TEST(RenderDraw2D, FilledBoxCoversItsPixelsWithSmoothEdges) {
     OffscreenCanvas canvas;
     clear(canvas, colorHex(0x000000));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     // Edges on half pixels: x 80.5..120.5, y 90.5..110.5.
     draw.fillBox({100.5f, 100.5f}, {40, 20}, 0, kRed);
-    canvas.resolve();
+    canvas.draw(list);
 
     for (int y = 91; y < 110; ++y)
         for (int x = 81; x < 120; ++x) ASSERT_EQ(canvas.pixel(x, y), 0xffff0000u) << x << "," << y;
@@ -41,9 +42,10 @@ TEST(RenderDraw2D, FilledBoxCoversItsPixelsWithSmoothEdges) {
 TEST(RenderDraw2D, HalfAlphaBlendsEvenlyAcrossTriangleSeams) {
     OffscreenCanvas canvas;
     clear(canvas, colorHex(0xffffff));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     draw.fillBox({200, 200}, {60, 60}, 0.3f, withAlpha(kRed, 0.5f));
-    canvas.resolve();
+    canvas.draw(list);
 
     // Inside the rotated square every pixel is the same blend, including the diagonal where
     // its triangles meet: a seam would be blended twice.
@@ -98,9 +100,10 @@ TEST(RenderDraw2D, RoundShapesPaintTheirArea) {
     for (const Case& c : cases) {
         OffscreenCanvas canvas;
         clear(canvas, colorHex(0x000000));
-        Draw2D draw(canvas.renderer());
+        DrawList list;
+        Draw2D draw(list);
         c.draw(draw);
-        canvas.resolve();
+        canvas.draw(list);
         EXPECT_NEAR(coverage(canvas), c.area, c.area * 0.01 + 2) << c.name;
     }
 }
@@ -108,9 +111,10 @@ TEST(RenderDraw2D, RoundShapesPaintTheirArea) {
 TEST(RenderDraw2D, TaperedBoneIsWiderAtItsThickEnd) {
     OffscreenCanvas canvas;
     clear(canvas, colorHex(0x000000));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     draw.fillBone({100, 200}, {300, 200}, 16, 4, kRed);
-    canvas.resolve();
+    canvas.draw(list);
     auto columnHeight = [&](int x) {
         int n = 0;
         for (int y = 150; y < 250; ++y) n += red(canvas.pixel(x, y)) > 128;
@@ -125,11 +129,12 @@ TEST(RenderDraw2D, TaperedBoneIsWiderAtItsThickEnd) {
 TEST(RenderDraw2D, ConcavePolygonLeavesItsNotchEmpty) {
     OffscreenCanvas canvas;
     clear(canvas, colorHex(0x000000));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     // An L: a fan from the first point would cover the notch at (150, 150).
     std::vector<glm::vec2> ell{{100, 100}, {140, 100}, {140, 160}, {200, 160}, {200, 200}, {100, 200}};
     draw.fillPolygon(ell, kRed);
-    canvas.resolve();
+    canvas.draw(list);
     EXPECT_EQ(canvas.pixel(170, 130), 0xff000000u);
     EXPECT_EQ(canvas.pixel(120, 130), 0xffff0000u);
     EXPECT_EQ(canvas.pixel(170, 180), 0xffff0000u);
@@ -150,9 +155,10 @@ TEST(RenderDraw2D, RoundedPanelWhoseMiddleIsARectangleKeepsEveryTriangle) {
         }
     OffscreenCanvas canvas;
     clear(canvas, colorHex(0x000000));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     draw.fillPolygon(panel, kRed);
-    canvas.resolve();
+    canvas.draw(list);
     double area = w * h - (4 - M_PI) * r * r;
     EXPECT_NEAR(coverage(canvas), area, area * 0.002);
     EXPECT_EQ(canvas.pixel(480, 450), 0xffff0000u);
@@ -161,10 +167,11 @@ TEST(RenderDraw2D, RoundedPanelWhoseMiddleIsARectangleKeepsEveryTriangle) {
 TEST(RenderDraw2D, ClosedPolylineJoinsBackAndStaysHollow) {
     OffscreenCanvas canvas;
     clear(canvas, colorHex(0x000000));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     std::vector<glm::vec2> square{{100, 100}, {200, 100}, {200, 200}, {100, 200}};
     draw.polyline(square, 6, kRed, true);
-    canvas.resolve();
+    canvas.draw(list);
     EXPECT_EQ(canvas.pixel(150, 150), 0xff000000u);
     EXPECT_EQ(canvas.pixel(100, 150), 0xffff0000u); // the closing segment
     EXPECT_EQ(canvas.pixel(102, 102), 0xffff0000u); // the join
@@ -176,12 +183,13 @@ TEST(RenderDraw2D, ClosedPolylineJoinsBackAndStaysHollow) {
 TEST(RenderDraw2D, MeshInterpolatesVertexColours) {
     OffscreenCanvas canvas;
     clear(canvas, colorHex(0x000000));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     std::vector<glm::vec2> quad{{100, 100}, {300, 100}, {300, 200}, {100, 200}};
     std::vector<int> triangles{0, 1, 2, 0, 2, 3};
     std::vector<Color> colors{kRed, colorHex(0x0000ff), colorHex(0x0000ff), kRed};
     draw.mesh({.positions = quad, .triangles = triangles, .colors = colors});
-    canvas.resolve();
+    canvas.draw(list);
     uint32_t left = canvas.pixel(105, 150), right = canvas.pixel(295, 150), middle = canvas.pixel(200, 150);
     EXPECT_GT(red(left), 240);
     EXPECT_GT(blue(right), 240);
@@ -196,15 +204,16 @@ TEST(RenderDraw2D, TexturedMeshRepeatsAndHonoursItsOffset) {
     std::vector<glm::vec2> uvs{{0, 0}, {3, 0}, {3, 2.25f}, {0, 2.25f}};
     auto render = [&](glm::vec2 offset, OffscreenCanvas& canvas) {
         clear(canvas, colorHex(0x000000));
-        TextureLibrary textures(canvas.renderer());
-        Draw2D draw(canvas.renderer());
+        TextureLibrary textures;
+        DrawList list;
+        Draw2D draw(list);
         draw.mesh({.positions = quad,
                    .triangles = triangles,
                    .uvs = uvs,
                    .tint = colorHex(0xffffff),
                    .texture = textures.get("checker"),
                    .uvOffset = offset});
-        canvas.resolve();
+        canvas.draw(list);
     };
     OffscreenCanvas plain, shifted, half;
     render({0, 0}, plain);
@@ -221,10 +230,11 @@ TEST(RenderDraw2D, LogicalCanvasIsLetterboxedIntoTheFrame) {
     // 16:10 frame: the 960x540 canvas scales by 2 with 60-pixel bars above and below.
     OffscreenCanvas canvas(1920, 1200, 1);
     clear(canvas, colorHex(0x000000));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     draw.verticalGradient({0, 0, kLogicalWidth, kLogicalHeight}, colorHex(0xffffff), colorHex(0xffffff));
     draw.fillBox({10, 10}, {4, 4}, 0, kRed);
-    canvas.resolve();
+    canvas.draw(list);
     EXPECT_EQ(canvas.pixel(500, 30), 0xff000000u);
     EXPECT_EQ(canvas.pixel(500, 1170), 0xff000000u);
     EXPECT_EQ(canvas.pixel(500, 100), 0xffffffffu);
@@ -239,13 +249,14 @@ TEST(RenderDraw2D, LogicalCanvasIsLetterboxedIntoTheFrame) {
 TEST(RenderDraw2D, SameDrawingGivesIdenticalBytesAndSurvivesPng) {
     auto scene = [](OffscreenCanvas& canvas) {
         clear(canvas, colorHex(0x203040));
-        Draw2D draw(canvas.renderer());
+        DrawList list;
+        Draw2D draw(list);
         draw.fillCircle({300.3f, 200.7f}, 41.2f, colorHex(0xffaa00, 0.7f));
         draw.fillCapsule({100, 400}, {500, 350}, 9, colorHex(0x101010));
         std::vector<glm::vec2> wave;
         for (int i = 0; i < 40; ++i) wave.push_back({100.0f + i * 20, 300 + 30 * std::sin(i * 0.5f)});
         draw.polyline(wave, 5, colorHex(0x30ff60));
-        canvas.resolve();
+        canvas.draw(list);
     };
     OffscreenCanvas first, second;
     scene(first);

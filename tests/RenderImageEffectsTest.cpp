@@ -102,9 +102,10 @@ TEST(RenderImageEffects, EffectsWorkOnTheLetterboxedPicture) {
     // 4:3 frame: bars above and below the 16:9 picture must stay as they are.
     OffscreenCanvas canvas(320, 240, 1);
     clear(canvas, colorHex(0x0000ff));
-    Draw2D draw(canvas.renderer());
+    DrawList list;
+    Draw2D draw(list);
     draw.verticalGradient({0, 0, kLogicalWidth, kLogicalHeight}, colorHex(0xc8c8c8), colorHex(0xc8c8c8));
-    canvas.resolve();
+    canvas.draw(list);
     VignetteFilter vignette;
     vignette.apply(canvas.picture(), 0.3f);
     EXPECT_EQ(canvas.pixel(0, 10), 0xff0000ffu);    // bar

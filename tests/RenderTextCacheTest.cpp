@@ -20,9 +20,10 @@ std::vector<uint8_t> rasterise(const std::string& text, int size = 32) {
     OffscreenCanvas canvas(200, 80, 1);
     SDL_RenderSetLogicalSize(canvas.renderer(), 0, 0);
     clear(canvas, colorHex(0x000000));
-    TextCache cache(canvas.renderer());
+    DrawList list;
+    TextCache cache(list, 1);
     cache.draw(text, size, kWhite, {10, 10});
-    canvas.resolve();
+    canvas.draw(list);
     std::vector<uint8_t> out;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x) out.push_back(red(canvas.pixel(x, y)));
@@ -59,31 +60,31 @@ TEST(RenderTextCache, EnglishRussianAndChineseAllHaveGlyphs) {
 }
 
 TEST(RenderTextCache, SameRequestReusesOneTexture) {
-    OffscreenCanvas canvas;
-    TextCache cache(canvas.renderer());
+    DrawList list;
+    TextCache cache(list);
     const TextTexture* first = cache.get("Score 100", 24, kWhite);
     ASSERT_NE(first, nullptr);
-    SDL_Texture* texture = first->texture;
+    const DrawImage* texture = first->image.get();
     for (int frame = 0; frame < 50; ++frame) {
         const TextTexture* again = cache.get("Score 100", 24, kWhite);
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(again->texture, texture);
+        EXPECT_EQ(again->image.get(), texture);
     }
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.rasterisations(), 1u);
 
     // Each part of the key makes its own entry.
-    EXPECT_NE(cache.get("Score 101", 24, kWhite)->texture, texture);
-    EXPECT_NE(cache.get("Score 100", 25, kWhite)->texture, texture);
-    EXPECT_NE(cache.get("Score 100", 24, colorHex(0xff0000))->texture, texture);
+    EXPECT_NE(cache.get("Score 101", 24, kWhite)->image.get(), texture);
+    EXPECT_NE(cache.get("Score 100", 25, kWhite)->image.get(), texture);
+    EXPECT_NE(cache.get("Score 100", 24, colorHex(0xff0000))->image.get(), texture);
     EXPECT_EQ(cache.size(), 4u);
     // Sizes are logical: the canvas draws at twice the resolution, the reported box does not.
     EXPECT_NEAR(first->height, 24 * 1.2, 24 * 0.3);
 }
 
 TEST(RenderTextCache, EvictsTheLeastRecentlyUsed) {
-    OffscreenCanvas canvas;
-    TextCache cache(canvas.renderer(), TextCache::kDefaultFont, 3);
+    DrawList list;
+    TextCache cache(list, 2, TextCache::kDefaultFont, 3);
     cache.get("a", 20, kWhite);
     cache.get("b", 20, kWhite);
     cache.get("c", 20, kWhite);
@@ -102,8 +103,8 @@ TEST(RenderTextCache, EvictsTheLeastRecentlyUsed) {
 
 TEST(RenderTextCache, MissingFontDrawsNothingAndSaysSoOnce) {
     LogCapture log;
-    OffscreenCanvas canvas;
-    TextCache cache(canvas.renderer(), "/nonexistent/font.ttf");
+    DrawList list;
+    TextCache cache(list, 2, "/nonexistent/font.ttf");
     EXPECT_EQ(cache.get("hello", 20, kWhite), nullptr);
     EXPECT_EQ(cache.draw("hello", 20, kWhite, {0, 0}), glm::vec2(0, 0));
     EXPECT_EQ(log.count("cannot open font /nonexistent/font.ttf"), 1);

@@ -47,8 +47,9 @@ TEST_F(RenderWindow, FeedsInputAndShowsFrames) {
     SceneFile::loadText(rt.scene(), R"({"name": "Cam", "tag": "MainCamera", "components": [
         {"type": "Camera", "backgroundColor": "#204060"}]})",
                         "window-test.json");
-    // Twice the canvas: mouse positions must come back in canvas units.
-    Window window(rt, {.width = 1920, .height = 1080, .vsync = false});
+    // Twice the canvas: mouse positions must come back in canvas units. Supersampled, so the shown
+    // picture can be read back.
+    Window window(rt, {.width = 1920, .height = 1080, .vsync = false, .multisample = 0});
     ASSERT_TRUE(window.isOpen());
 
     key(SDLK_RIGHT, true);
@@ -60,7 +61,10 @@ TEST_F(RenderWindow, FeedsInputAndShowsFrames) {
     ASSERT_EQ(rt.input().touchCount(), 1);
     EXPECT_NEAR(rt.input().touches()[0].position.x, 480, 1);
     EXPECT_NEAR(rt.input().touches()[0].position.y, 270, 1);
-    EXPECT_EQ(RenderService::of(rt).canvas().pixel(480, 270), 0xff204060u) << "a window draws every frame";
+    std::vector<uint32_t> shown = window.readPicture();
+    ASSERT_EQ(shown.size(), size_t(kLogicalWidth) * kLogicalHeight) << "a window draws every frame";
+    EXPECT_EQ(shown[270 * kLogicalWidth + 480], 0xff204060u);
+    EXPECT_EQ(RenderService::of(rt).canvas().pixel(480, 270), 0u) << "with its own renderer, not in software";
 
     key(SDLK_RIGHT, false);
     mouse(SDL_MOUSEBUTTONUP, 960, 540);
@@ -72,9 +76,10 @@ TEST_F(RenderWindow, FeedsInputAndShowsFrames) {
     ASSERT_EQ(rt.input().touchCount(), 1);
     EXPECT_EQ(rt.input().touches()[0].phase, TouchPhase::Ended);
     // The statistics line sits in the top right corner.
+    shown = window.readPicture();
     int lit = 0;
     for (int y = 0; y < 30; ++y)
-        for (int x = 840; x < 960; ++x) lit += red(RenderService::of(rt).canvas().pixel(x, y)) > 150;
+        for (int x = 840; x < 960; ++x) lit += red(shown[size_t(y * kLogicalWidth + x)]) > 150;
     EXPECT_GT(lit, 20);
 
     push(SDL_Event{.type = SDL_QUIT});

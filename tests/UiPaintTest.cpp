@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;
@@ -58,6 +61,31 @@ TEST(UiPaint, FillAmountShowsTheRightShareOfTheShape) {
         for (auto& s : paint(part).shapes) shown += area(s.outline);
         EXPECT_NEAR(shown / whole, c.share, 0.01f) << c.shape << " " << c.method << " " << c.amount;
     }
+}
+
+TEST(UiPaint, ChangedImagesRedrawTheirShapeAtOnce) {
+    // Outlines are kept between frames; every part of what they depend on must renew them.
+    UiScene ui(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Bar", "components": [{"type": "UiRect", "sizeDelta": [300, 300]}, {"type": "Image"}]}]})");
+    auto painted = [&] {
+        float sum = 0;
+        for (auto& s : paint(ui).shapes) sum += area(s.outline);
+        return sum;
+    };
+    const float whole = painted();
+    ASSERT_GT(whole, 0);
+    EXPECT_FLOAT_EQ(painted(), whole);
+    Image& image = ui.get<Image>("Bar");
+    image.fillAmount = 0.5f;
+    EXPECT_NEAR(painted() / whole, 0.5f, 0.01f) << "fill amount";
+    ui.get<UiRect>("Bar").sizeDelta = {600, 300};
+    EXPECT_NEAR(painted() / whole, 1.0f, 0.01f) << "size";
+    image.fillAmount = 1;
+    image.shape = "circle";
+    EXPECT_NEAR(painted() / whole, 2 * float(M_PI) / 4, 0.02f) << "shape";
+    image.fillMethod = FillMethod::Radial;
+    image.fillAmount = 0.25f;
+    EXPECT_NEAR(painted() / whole, float(M_PI) / 8, 0.02f) << "fill method";
 }
 
 TEST(UiPaint, RadialFillStartsAtTheTopAndTurnsClockwise) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshTiling.h"
+#include "engine/render/OffscreenCanvas.h"
 #include "engine/render/ShapeOutline.h"
 #include "engine/render/Triangulate.h"
 
@@ -59,11 +60,7 @@ glm::vec2 breakRectangles(int vertex, float scaleX, float scaleY) {
 
 constexpr int kGradientSteps = 256;
 
-Draw2D::Draw2D(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-Draw2D::~Draw2D() {
-    if (gradient_) SDL_DestroyTexture(gradient_);
-}
+Draw2D::Draw2D(DrawList& list, float gridScale) : list_(list), gridScale_(gridScale) {}
 
 void Draw2D::fillPolygon(std::span<const glm::vec2> outline, Color color) {
     removeRepeats(outline, clean_);
@@ -127,29 +124,26 @@ void Draw2D::polyline(std::span<const glm::vec2> points, float width, Color colo
 void Draw2D::verticalGradient(SDL_FRect area, Color top, Color bottom) {
     SDL_Color t = toSdl(top), b = toSdl(bottom);
     auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
-    if (!gradient_) {
-        gradient_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1,
-                                      kGradientSteps);
-        if (!gradient_) {
+    if (!gradient_ || !same(t, gradientTop_) || !same(b, gradientBottom_)) {
+        SDL_Surface* strip =
+            SDL_CreateRGBSurfaceWithFormat(0, 1, kGradientSteps, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!strip) {
             logError("cannot create the gradient strip: ", SDL_GetError());
             return;
         }
-        gradientTop_ = {t.r, t.g, t.b, uint8_t(~t.a)}; // differs from any request, forcing the first fill
-    }
-    if (!same(t, gradientTop_) || !same(b, gradientBottom_)) {
-        uint32_t strip[kGradientSteps];
         for (int i = 0; i < kGradientSteps; ++i) {
             float k = (float(i) + 0.5f) / kGradientSteps;
             auto mix = [k](uint8_t from, uint8_t to) {
                 return uint32_t(std::lround(from + (to - from) * k));
             };
-            strip[i] = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(strip->pixels) + i * strip->pitch);
+            *row = mix(t.a, b.a) << 24 | mix(t.r, b.r) << 16 | mix(t.g, b.g) << 8 | mix(t.b, b.b);
         }
-        SDL_UpdateTexture(gradient_, nullptr, strip, 4);
+        gradient_ = std::make_shared<DrawImage>(strip);
         gradientTop_ = t, gradientBottom_ = b;
     }
-    SDL_SetTextureBlendMode(gradient_, t.a == 255 && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, gradient_, nullptr, &area);
+    list_.gradient(area, t, b, gradient_,
+                   t.a == 255 && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 bool Draw2D::mesh(const MeshView& mesh) {
@@ -175,8 +169,17 @@ bool Draw2D::mesh(const MeshView& mesh) {
     tiled_.clear();
     appendUnitTiled(vertices_, mesh.triangles, tiled_);
     vertices_.swap(tiled_);
+    indices_.resize(vertices_.size());
+    for (size_t i = 0; i < indices_.size(); ++i) indices_[i] = int(i);
     submit(mesh.texture);
     return true;
+}
+
+void Draw2D::fillTriangles(std::span<const glm::vec2> points, std::span<const int> triangles, Color color) {
+    for (int index : triangles)
+        if (index < 0 || size_t(index) >= points.size()) return;
+    appendFilled(points, triangles, color);
+    submit();
 }
 
 void Draw2D::appendFilled(std::span<const glm::vec2> outline, std::span<const int> triangles, Color color) {
@@ -186,29 +189,31 @@ void Draw2D::appendFilled(std::span<const glm::vec2> outline, std::span<const in
     for (int index : triangles) indices_.push_back(base + index);
 }
 
-void Draw2D::submit(SDL_Texture* texture) {
-    if (!vertices_.empty()) {
-        float scaleX = 1, scaleY = 1;
-        SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+// True when every vertex lies beyond the same edge of the canvas: nothing of it can show.
+static bool offCanvas(std::span<const SDL_Vertex> vertices) {
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : vertices) {
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    return maxX < 0 || maxY < 0 || minX > float(kLogicalWidth) || minY > float(kLogicalHeight);
+}
+
+void Draw2D::submit(const DrawImageRef& texture) {
+    if (!vertices_.empty() && !indices_.empty() && !offCanvas(vertices_)) {
         bool opaque = true;
+        // Offsets follow the list's own vertex count, so batched shapes still get distinct ones.
+        const int base = int(list_.vertices().size());
         for (size_t i = 0; i < vertices_.size(); ++i) {
             SDL_Vertex& v = vertices_[i];
-            glm::vec2 offset = breakRectangles(int(i), scaleX, scaleY);
-            v.position = {snap(v.position.x, scaleX) + offset.x, snap(v.position.y, scaleY) + offset.y};
+            glm::vec2 offset = breakRectangles(base + int(i), gridScale_, gridScale_);
+            v.position = {snap(v.position.x, gridScale_) + offset.x,
+                          snap(v.position.y, gridScale_) + offset.y};
             opaque = opaque && v.color.a == 255;
         }
         // Overwriting is much cheaper than blending on the software renderer, which blends every
         // triangle through a temporary surface. Our textures are opaque, so the vertex alpha decides.
-        SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-        if (texture) SDL_SetTextureBlendMode(texture, mode);
-        const int* indices = indices_.empty() ? nullptr : indices_.data();
-        if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices,
-                               int(indices_.size())) != 0) {
-            static bool reported = false;
-            if (!reported) logError("drawing failed: ", SDL_GetError());
-            reported = true;
-        }
+        list_.triangles(vertices_, indices_, texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     vertices_.clear();
     indices_.clear();

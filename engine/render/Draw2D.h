@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/ColorOps.h"
+#include "engine/render/DrawList.h"
 
 #include <SDL2/SDL_render.h>
 #include <glm/vec2.hpp>
@@ -19,23 +20,24 @@ struct MeshView {
     std::span<const Color> colors = {};
     std::span<const glm::vec2> uvs = {};
     Color tint = {};
-    SDL_Texture* texture = nullptr; // opaque, repeating: coordinates outside 0..1 wrap
-    glm::vec2 uvOffset{0, 0};       // added to every texture coordinate
+    DrawImageRef texture = {}; // opaque, repeating: coordinates outside 0..1 wrap
+    glm::vec2 uvOffset{0, 0};  // added to every texture coordinate
 };
 
-// Filled vector shapes on an SDL renderer, in its (logical) pixel coordinates, y down. Edges are
-// hard; smooth edges come from drawing on a supersampled canvas (OffscreenCanvas). Opaque colours
-// overwrite, translucent ones blend by their alpha. Angles are radians, counter-clockwise as seen
-// on screen. Vertices snap to the output pixel grid, as the software renderer would truncate
-// them anyway, so that neighbouring shapes meet without cracks.
+// Filled vector shapes, recorded into a DrawList in logical canvas units, y down. Edges are hard;
+// smooth edges come from drawing supersampled (OffscreenCanvas, the window's render target).
+// Opaque colours overwrite, translucent ones blend by their alpha. Angles are radians,
+// counter-clockwise as seen on screen. Vertices snap to the output pixel grid (`gridScale` output
+// pixels per logical unit), as the software renderer would truncate them anyway, so that
+// neighbouring shapes meet without cracks.
 class Draw2D {
   public:
-    explicit Draw2D(SDL_Renderer* renderer);
-    ~Draw2D();
+    explicit Draw2D(DrawList& list, float gridScale = 2);
     Draw2D(const Draw2D&) = delete;
     Draw2D& operator=(const Draw2D&) = delete;
 
-    SDL_Renderer* renderer() const { return renderer_; }
+    DrawList& list() { return list_; }
+    float gridScale() const { return gridScale_; }
 
     // Any simple polygon, convex or concave, either winding.
     void fillPolygon(std::span<const glm::vec2> outline, Color color);
@@ -60,17 +62,21 @@ class Draw2D {
     // False, drawing nothing, when a triangle index is outside the vertices.
     bool mesh(const MeshView& mesh);
 
+    // Already triangulated shapes of one colour (indices into `points`), such as cached outlines.
+    void fillTriangles(std::span<const glm::vec2> points, std::span<const int> triangles, Color color);
+
   private:
     void appendFilled(std::span<const glm::vec2> outline, std::span<const int> triangles, Color color);
-    void submit(SDL_Texture* texture = nullptr);
+    void submit(const DrawImageRef& texture = nullptr);
 
-    SDL_Renderer* renderer_;
+    DrawList& list_;
+    float gridScale_;
     std::vector<glm::vec2> outline_, clean_;
     std::vector<int> fan_;
     std::vector<SDL_Vertex> vertices_, tiled_;
     std::vector<int> indices_;
     // The software renderer interpolates vertex colours slowly; a stretched strip is far cheaper.
-    SDL_Texture* gradient_ = nullptr;
+    DrawImageRef gradient_;
     SDL_Color gradientTop_{}, gradientBottom_{};
 };
 

@@ -26,6 +26,19 @@ uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xffu; }
 
 void VignetteFilter::prepare(int width, int height, float intensity) {
     if (width == width_ && height == height_ && intensity == intensity_) return;
+    if (width != width_ || height != height_) {
+        // Distances from the centre (0 there, 1 in the corners) depend on the size only; fades
+        // change the intensity every frame.
+        distance_.resize(size_t(width) * size_t(height));
+        const float cx = float(width) * 0.5f, cy = float(height) * 0.5f;
+        for (int y = 0; y < height; ++y) {
+            const float py = (float(y) + 0.5f - cy) / cy;
+            for (int x = 0; x < width; ++x) {
+                const float px = (float(x) + 0.5f - cx) / cx;
+                distance_[size_t(y) * size_t(width) + size_t(x)] = std::sqrt(0.5f * (px * px + py * py));
+            }
+        }
+    }
     width_ = width, height_ = height, intensity_ = intensity;
     // The dark edge moves in from beyond the corners (0) to the centre (1); the overall strength
     // reaches full at 0.5, so small intensities stay a gentle frame. The fringe fades in quickly
@@ -39,15 +52,14 @@ void VignetteFilter::prepare(int width, int height, float intensity) {
         const float py = float(y) + 0.5f - cy;
         for (int x = 0; x < width; ++x) {
             const float px = float(x) + 0.5f - cx;
-            // 0 at the centre, 1 in the corners.
-            const float d = std::sqrt(0.5f * ((px / cx) * (px / cx) + (py / cy) * (py / cy)));
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            const float d = distance_[i];
             const float shift = fringe * d;
             auto offset = [shift](float p) {
                 return int8_t(std::clamp(std::floor(0.5f + p * shift), -127.0f, 127.0f));
             };
-            taps_[size_t(y) * size_t(width) + size_t(x)] = {
-                uint16_t(std::lround(256 * (1 - strength * smoothstep(edge - kBand, edge, d)))), offset(px),
-                offset(py)};
+            taps_[i] = {uint16_t(std::lround(256 * (1 - strength * smoothstep(edge - kBand, edge, d)))),
+                        offset(px), offset(py)};
         }
     }
 }
@@ -76,6 +88,17 @@ void VignetteFilter::apply(PixelFrame frame, float intensity) {
             out[x] = (here[x] & 0xff000000u) | scale(r, k) << 16 | scale(channel(here[x], 8), k) << 8 |
                      scale(b, k);
         }
+    }
+}
+
+void VignetteFilter::darkening(std::vector<uint32_t>& out, int width, int height, float intensity) {
+    intensity = std::clamp(intensity, 0.0f, 1.0f);
+    out.assign(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0xffffffffu);
+    if (intensity <= 0 || out.empty()) return;
+    prepare(width, height, intensity);
+    for (size_t i = 0; i < out.size(); ++i) {
+        uint32_t k = std::min<uint32_t>(taps_[i].keep, 255);
+        out[i] = 0xff000000u | k << 16 | k << 8 | k;
     }
 }
 

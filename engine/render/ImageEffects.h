@@ -19,6 +19,9 @@ struct PixelFrame {
 class VignetteFilter {
   public:
     void apply(PixelFrame frame, float intensity);
+    // The darkening alone as pixels to multiply a picture with (ARGB8888, grey levels, row-major),
+    // for back ends that can multiply but not read the picture; leaves out the colour fringe.
+    void darkening(std::vector<uint32_t>& out, int width, int height, float intensity);
 
   private:
     struct Tap {
@@ -28,6 +31,7 @@ class VignetteFilter {
     void prepare(int width, int height, float intensity);
 
     std::vector<Tap> taps_;
+    std::vector<float> distance_;
     int width_ = 0, height_ = 0;
     float intensity_ = -1;
     std::vector<uint32_t> source_;

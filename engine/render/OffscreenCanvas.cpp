@@ -72,9 +72,41 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, int supersample)
     }
     SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    playback_ = std::make_unique<SdlDrawPlayback>(renderer_);
+    playback_->setGradientFill([this](const DrawCommand& c) { return fillGradientRows(c); });
+}
+
+// An opaque gradient is whole rows of one colour each: filled directly, in the rows the
+// renderer's nearest stretch of the strip would give, rather than sampled pixel by pixel.
+bool OffscreenCanvas::fillGradientRows(const DrawCommand& c) {
+    if (c.blend != SDL_BLENDMODE_NONE || !c.image || c.image->width() != 1 || c.image->height() <= 0)
+        return false;
+    SDL_Rect viewport;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int x0 = int(float(viewport.x) * scaleX + c.target.x * scaleX);
+    const int y0 = int(float(viewport.y) * scaleY + c.target.y * scaleY);
+    const int w = int(c.target.w * scaleX), h = int(c.target.h * scaleY);
+    if (w <= 0 || h <= 0) return true;
+    SDL_RenderFlush(renderer_);
+    const SDL_Surface* strip = c.image->surface();
+    const uint32_t step = (uint32_t(strip->h) << 16) / uint32_t(h);
+    uint32_t position = step / 2;
+    const int left = std::max(x0, 0), right = std::min(x0 + w, drawing_->w);
+    for (int y = y0; y < y0 + h; ++y, position += step) {
+        if (y < 0 || y >= drawing_->h || left >= right) continue;
+        const int source = std::min(int(position >> 16), strip->h - 1);
+        const uint32_t colour = row(strip, source)[0];
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) + y * drawing_->pitch);
+        std::fill(out + left, out + right, colour);
+    }
+    return true;
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
+    playback_.reset();
     SDL_DestroyRenderer(renderer_);
     if (drawing_ != frame_) SDL_FreeSurface(drawing_);
     SDL_FreeSurface(frame_);
@@ -83,6 +115,32 @@ OffscreenCanvas::~OffscreenCanvas() {
 void OffscreenCanvas::resolve() {
     SDL_RenderPresent(renderer_);
     if (drawing_ != frame_) downsample(drawing_, frame_, supersample_);
+}
+
+void OffscreenCanvas::draw(const DrawList& list) {
+    const size_t end = list.commands().size();
+    size_t next = 0;
+    bool drawnSinceResolve = true;
+    while (next < end) {
+        size_t effect = playback_->playUntilEffect(list, next);
+        drawnSinceResolve = drawnSinceResolve || effect > next;
+        if (effect == end) break;
+        if (drawnSinceResolve) resolve();
+        drawnSinceResolve = false;
+        applyDrawEffect(list.commands()[effect], picture(), vignette_);
+        next = effect + 1;
+        // What follows an effect lands on the processed picture.
+        if (next < end && list.commands()[next].kind != DrawCommand::Kind::Effect) reloadFromFrame();
+    }
+    if (drawnSinceResolve) resolve();
+    playback_->dropUnused();
+}
+
+void applyDrawEffect(const DrawCommand& effect, PixelFrame picture, VignetteFilter& vignette) {
+    if (effect.effect == DrawEffect::Vignette)
+        vignette.apply(picture, effect.amount);
+    else
+        applyGrayscale(picture, effect.amount);
 }
 
 void OffscreenCanvas::reloadFromFrame() {

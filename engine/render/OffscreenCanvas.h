@@ -1,9 +1,12 @@
 #pragma once
+#include "engine/render/DrawList.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/render/SdlDrawPlayback.h"
 
 #include <SDL2/SDL_render.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -30,6 +33,10 @@ class OffscreenCanvas {
     SDL_Renderer* renderer() const { return renderer_; }
     int supersample() const { return supersample_; }
 
+    // Plays a whole frame's list, its image effects included, and resolves it: frame() then holds
+    // the picture.
+    void draw(const DrawList& list);
+
     // Ends the frame's drawing: flushes it and averages it into frame(). Image effects and reads
     // come after this.
     void resolve();
@@ -46,11 +53,18 @@ class OffscreenCanvas {
     uint32_t pixel(int x, int y) const;
 
   private:
+    bool fillGradientRows(const DrawCommand& gradient);
+
     SDL_Surface* frame_ = nullptr;
     SDL_Surface* drawing_ = nullptr; // the frame itself when not supersampled
     SDL_Renderer* renderer_ = nullptr;
     int supersample_ = 1;
+    std::unique_ptr<SdlDrawPlayback> playback_;
+    VignetteFilter vignette_;
 };
+
+// Runs one effect command on an averaged picture.
+void applyDrawEffect(const DrawCommand& effect, PixelFrame picture, VignetteFilter& vignette);
 
 // Writes a PNG file; false (with a logged error naming the path) when writing fails.
 bool savePng(SDL_Surface* surface, const std::string& path);

@@ -95,18 +95,17 @@ SDL_Surface* makeProceduralSurface(std::string_view name, SDL_Color tint) {
     return surface;
 }
 
-SDL_Texture* TextureLibrary::get(std::string_view name, Color tint) {
+DrawImageRef TextureLibrary::get(std::string_view name, Color tint) {
     if (name.empty()) return nullptr;
     SDL_Color c = toSdl(tint);
     c.a = 255;
     std::string key(name);
     key.append({'\0', char(c.r), char(c.g), char(c.b)});
     auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second.get();
-    SDL_Texture* texture = nullptr;
+    if (found != textures_.end()) return found->second;
+    DrawImageRef texture;
     if (SDL_Surface* surface = makeProceduralSurface(name, c)) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
+        texture = std::make_shared<DrawImage>(surface);
     } else {
         logError("unknown procedural texture \"", name, "\"; use stripes, checker, noise, dirt or grass");
     }

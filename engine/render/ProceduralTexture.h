@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/ColorOps.h"
+#include "engine/render/DrawList.h"
 
 #include <SDL2/SDL_render.h>
 
@@ -15,25 +16,21 @@ namespace engine {
 // Returns nullptr for an unknown name. The caller owns the surface.
 SDL_Surface* makeProceduralSurface(std::string_view name, SDL_Color tint = {255, 255, 255, 255});
 
-// Generates each named pattern once per renderer and tint, and keeps the textures for the
-// renderer's life. Baking the tint in matters: the software renderer draws a texture several
-// times faster when it need not multiply by vertex colours.
+// Generates each named pattern once per tint, and keeps the images for the library's life. Baking
+// the tint in matters: the software renderer draws a texture several times faster when it need
+// not multiply by vertex colours.
 class TextureLibrary {
   public:
-    explicit TextureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+    TextureLibrary() = default;
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
 
     // Empty name: no texture. Unknown names log an error and draw untextured. The tint's alpha
     // is ignored: translucency comes from the vertex colours.
-    SDL_Texture* get(std::string_view name, Color tint = {});
+    DrawImageRef get(std::string_view name, Color tint = {});
 
   private:
-    struct DestroyTexture {
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    };
-    SDL_Renderer* renderer_;
-    std::map<std::string, std::unique_ptr<SDL_Texture, DestroyTexture>> textures_;
+    std::map<std::string, DrawImageRef> textures_;
 };
 
 } // namespace engine

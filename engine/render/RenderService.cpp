@@ -21,20 +21,22 @@ RenderService& RenderService::of(Runtime& runtime) {
 }
 
 RenderService::RenderService(Runtime& runtime)
-    : runtime_(runtime), draw_(canvas_.renderer()), text_(canvas_.renderer()), textures_(canvas_.renderer()) {
+    : runtime_(runtime), draw_(list_, float(canvas_.supersample())),
+      text_(list_, float(canvas_.supersample())) {
     runtime_.drawHook = [this](Scene& scene) { onDrawSlot(scene); };
 }
 
 void RenderService::onDrawSlot(Scene& scene) {
     bool screenshotDue = !screenshotPath_.empty() && runtime_.frameIndex() == screenshotFrame_;
     if (!presenter_ && !screenshotDue) return;
-    drawScene(scene);
+    recordScene(scene);
     if (screenshotDue) {
+        canvas_.draw(list_);
         if (saveFrame(screenshotPath_))
             logInfo("screenshot of frame ", screenshotFrame_, " written to ", screenshotPath_);
         screenshotPath_.clear();
     }
-    if (presenter_) presenter_(canvas_.frame());
+    if (presenter_) presenter_(list_);
 }
 
 void RenderService::screenshotAt(uint64_t frameIndex, std::string path) {
@@ -42,15 +44,18 @@ void RenderService::screenshotAt(uint64_t frameIndex, std::string path) {
     screenshotPath_ = std::move(path);
 }
 
-void RenderService::setPresenter(std::function<void(SDL_Surface*)> presenter) {
+void RenderService::setPresenter(std::function<void(const DrawList&)> presenter) {
     presenter_ = std::move(presenter);
 }
 
 bool RenderService::saveFrame(const std::string& path) const { return savePng(canvas_.frame(), path); }
 
-void RenderService::drawScene(Scene& scene) {
+void RenderService::drawScene(Scene& scene) { canvas_.draw(recordScene(scene)); }
+
+const DrawList& RenderService::recordScene(Scene& scene) {
+    list_.reset();
     const Camera* camera = Camera::main(scene);
-    drawBackground(scene, camera);
+    recordBackground(camera);
 
     std::vector<Renderer*> renderers;
     for (Renderer* r : scene.findAll<Renderer>())
@@ -60,29 +65,19 @@ void RenderService::drawScene(Scene& scene) {
     RenderContext context{draw_, text_, textures_, camera ? camera->view() : CameraView{}};
     for (Renderer* r : renderers) r->draw(context);
 
-    bool processed = applyCameraEffects(camera);
-    std::vector<ScreenOverlay*> overlays = activeOverlays(scene);
-    if (overlays.empty() && stats_.empty()) {
-        if (!processed) canvas_.resolve();
-        return;
-    }
+    recordCameraEffects(camera);
     // Overlays (the UI) go on the processed picture, drawn at full resolution like the world.
-    if (processed) canvas_.reloadFromFrame();
-    for (ScreenOverlay* o : overlays) o->drawOverlay(context);
+    for (ScreenOverlay* o : activeOverlays(scene)) o->drawOverlay(context);
     if (!stats_.empty()) text_.draw(stats_, kStatsTextSize, kStatsColor, {kLogicalWidth - 8.0f, 6}, {1, 0});
-    canvas_.resolve();
+    return list_;
 }
 
-void RenderService::drawBackground(Scene&, const Camera* camera) {
-    SDL_Renderer* r = canvas_.renderer();
+void RenderService::recordBackground(const Camera* camera) {
     PixelFrame picture = canvas_.picture();
     bool letterboxed = picture.width != canvas_.width() || picture.height != canvas_.height();
     // Letterbox bars, and the whole picture when there is no camera to say otherwise; the
     // background covers the rest.
-    if (letterboxed || !camera) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-    }
+    if (letterboxed || !camera) list_.clear({0, 0, 0, 255});
     if (!camera) return;
     Color top = withAlpha(camera->backgroundColor, 1);
     Color bottom = camera->horizonColor.a > 0
@@ -91,22 +86,16 @@ void RenderService::drawBackground(Scene&, const Camera* camera) {
     draw_.verticalGradient({0, 0, float(kLogicalWidth), float(kLogicalHeight)}, top, bottom);
 }
 
-bool RenderService::applyCameraEffects(const Camera* camera) {
-    if (!camera) return false;
-    bool resolved = false;
+void RenderService::recordCameraEffects(const Camera* camera) {
+    if (!camera) return;
     for (const auto& component : camera->object().components()) {
         if (!component->enabled()) continue;
-        auto* vignette = dynamic_cast<const Vignette*>(component.get());
-        auto* grayscale = dynamic_cast<const Grayscale*>(component.get());
-        if ((!vignette || vignette->intensity <= 0) && !grayscale) continue;
-        if (!resolved) canvas_.resolve();
-        resolved = true;
-        if (vignette)
-            vignette_.apply(canvas_.picture(), vignette->intensity);
-        else
-            applyGrayscale(canvas_.picture(), grayscale->rampOffset);
+        if (auto* vignette = dynamic_cast<const Vignette*>(component.get());
+            vignette && vignette->intensity > 0)
+            list_.effect(DrawEffect::Vignette, vignette->intensity);
+        else if (auto* grayscale = dynamic_cast<const Grayscale*>(component.get()))
+            list_.effect(DrawEffect::Grayscale, grayscale->rampOffset);
     }
-    return resolved;
 }
 
 std::vector<ScreenOverlay*> RenderService::activeOverlays(Scene& scene) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Runtime.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/OffscreenCanvas.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/TextCache.h"
@@ -15,10 +16,12 @@ class Scene;
 class Camera;
 class ScreenOverlay;
 
-// The program's drawing: one offscreen software canvas for the whole run, with its text and texture
-// caches. A scene is drawn into it on demand (drawScene) or, once attached to the runtime, in each
-// frame's draw slot when a window shows it or a screenshot is due. Headless runs draw nothing
-// unless asked, so they stay fast.
+// The program's drawing. Each frame the scene is recorded into one draw list (background,
+// renderers, the camera's image effects, screen overlays), which then feeds either back end: the
+// offscreen software canvas (drawScene, screenshots, golden images) or a presenter (the window,
+// drawing it with its accelerated renderer). Recording happens in each frame's draw slot when a
+// window shows it or a screenshot is due; headless runs draw nothing unless asked, so they stay
+// fast.
 class RenderService : public Service {
   public:
     // The runtime's service, made on first use.
@@ -26,8 +29,11 @@ class RenderService : public Service {
 
     explicit RenderService(Runtime& runtime);
 
-    // Draws the whole frame: background, renderers, the camera's image effects, screen overlays.
+    // Records the whole frame and draws it on the software canvas.
     void drawScene(Scene& scene);
+    // Records the whole frame into drawList() only.
+    const DrawList& recordScene(Scene& scene);
+    const DrawList& drawList() const { return list_; }
 
     OffscreenCanvas& canvas() { return canvas_; }
     SDL_Surface* frame() const { return canvas_.frame(); }
@@ -39,25 +45,25 @@ class RenderService : public Service {
     bool saveFrame(const std::string& path) const;
     // Draws and saves the frame of the given index (Runtime::frameIndex() during that frame).
     void screenshotAt(uint64_t frameIndex, std::string path);
-    // The window's way in: called with each drawn frame. Empty: only screenshots draw.
-    void setPresenter(std::function<void(SDL_Surface*)> presenter);
+    // The window's way in: called with each recorded frame. Empty: only screenshots draw.
+    void setPresenter(std::function<void(const DrawList&)> presenter);
     // A line shown in the top right corner over everything (frame statistics); empty hides it.
     void setStatsText(std::string text) { stats_ = std::move(text); }
 
   private:
     void onDrawSlot(Scene& scene);
-    void drawBackground(Scene& scene, const Camera* camera);
-    bool applyCameraEffects(const Camera* camera);
+    void recordBackground(const Camera* camera);
+    void recordCameraEffects(const Camera* camera);
     static std::vector<ScreenOverlay*> activeOverlays(Scene& scene);
 
     Runtime& runtime_;
     OffscreenCanvas canvas_;
+    DrawList list_;
     Draw2D draw_;
     TextCache text_;
     TextureLibrary textures_;
-    VignetteFilter vignette_;
     std::string stats_;
-    std::function<void(SDL_Surface*)> presenter_;
+    std::function<void(const DrawList&)> presenter_;
     uint64_t screenshotFrame_ = 0;
     std::string screenshotPath_;
 };

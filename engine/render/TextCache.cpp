@@ -20,8 +20,9 @@ std::string makeKey(std::string_view text, int pixelSize, SDL_Color c) {
 }
 } // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity)
-    : renderer_(renderer), fontPath_(std::move(fontPath)), capacity_(std::max<size_t>(capacity, 1)) {
+TextCache::TextCache(DrawList& list, float rasterScale, std::string fontPath, size_t capacity)
+    : list_(list), scale_(rasterScale > 0 ? rasterScale : 1), fontPath_(std::move(fontPath)),
+      capacity_(std::max<size_t>(capacity, 1)) {
     // Reference counted by SDL_ttf, paired with TTF_Quit in the destructor.
     if (TTF_Init() != 0) {
         logError("text disabled: SDL_ttf failed to start: ", TTF_GetError());
@@ -30,7 +31,6 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capaci
 }
 
 TextCache::~TextCache() {
-    for (Entry& e : entries_) SDL_DestroyTexture(e.text.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
 }
@@ -52,9 +52,7 @@ TTF_Font* TextCache::font(int pixelSize) {
 
 const TextTexture* TextCache::get(std::string_view text, int pixelSize, Color color) {
     if (text.empty() || pixelSize <= 0) return nullptr;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    const int rasterSize = std::max(1, int(std::lround(float(pixelSize) * scaleY)));
+    const int rasterSize = std::max(1, int(std::lround(float(pixelSize) * scale_)));
     SDL_Color c = toSdl(color);
     std::string key = makeKey(text, rasterSize, c);
     if (auto hit = index_.find(key); hit != index_.end()) {
@@ -72,15 +70,17 @@ const TextTexture* TextCache::get(std::string_view text, int pixelSize, Color co
         return nullptr;
     }
     ++rasterisations_;
-    TextTexture rendered{SDL_CreateTextureFromSurface(renderer_, surface), float(surface->w) / scaleX,
-                         float(surface->h) / scaleY};
-    SDL_FreeSurface(surface);
-    if (!rendered.texture) {
-        logError("cannot upload text \"", text, "\": ", SDL_GetError());
-        return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface) {
+            logError("cannot convert text \"", text, "\": ", SDL_GetError());
+            return nullptr;
+        }
     }
-    SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(rendered.texture, c.a);
+    TextTexture rendered{std::make_shared<DrawImage>(surface, true), float(surface->w) / scale_,
+                         float(surface->h) / scale_};
     entries_.push_front(Entry{std::move(key), rendered});
     index_.emplace(entries_.front().key, entries_.begin());
     evictOverCapacity();
@@ -91,7 +91,6 @@ void TextCache::evictOverCapacity() {
     while (entries_.size() > capacity_) {
         Entry& oldest = entries_.back();
         index_.erase(oldest.key);
-        SDL_DestroyTexture(oldest.text.texture);
         entries_.pop_back();
     }
 }
@@ -102,12 +101,11 @@ glm::vec2 TextCache::draw(std::string_view text, int pixelSize, Color color, glm
     if (!t) return {0, 0};
     glm::vec2 size(t->width, t->height);
     // Whole output pixels keep glyph edges as crisp as they were rasterised.
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     glm::vec2 corner = position - anchor * size;
-    SDL_FRect target{std::round(corner.x * scaleX) / scaleX, std::round(corner.y * scaleY) / scaleY, size.x,
+    SDL_FRect target{std::round(corner.x * scale_) / scale_, std::round(corner.y * scale_) / scale_, size.x,
                      size.y};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &target);
+    // Rendered opaque and faded by alpha modulation.
+    list_.copy(t->image, target, {255, 255, 255, toSdl(color).a}, SDL_BLENDMODE_BLEND);
     return size;
 }
 

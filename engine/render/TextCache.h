@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/ColorOps.h"
+#include "engine/render/DrawList.h"
 
 #include <SDL2/SDL_render.h>
 #include <glm/vec2.hpp>
@@ -15,29 +16,30 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// `width` and `height` are in the renderer's logical units; the texture itself was rasterised at
-// the renderer's output scale, so it is drawn 1:1 and stays sharp on a supersampled canvas.
+// `width` and `height` are in logical units; the image itself was rasterised at the output
+// scale, so it is drawn 1:1 and stays sharp on a supersampled canvas.
 struct TextTexture {
-    SDL_Texture* texture = nullptr;
+    DrawImageRef image;
     float width = 0, height = 0;
 };
 
 // Rendered text kept as textures, keyed by (text, pixel size, colour; and the output scale), so
 // unchanged text is rasterised once. Least recently used entries go when the cache holds `capacity` of them.
-// One font covers Latin, Cyrillic and Chinese. The cache belongs to one renderer and must be
-// destroyed before it.
+// One font covers Latin, Cyrillic and Chinese. Drawing records into `list`; `rasterScale` is the
+// number of output pixels per logical unit.
 class TextCache {
   public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-    explicit TextCache(SDL_Renderer* renderer, std::string fontPath = kDefaultFont, size_t capacity = 256);
+    explicit TextCache(DrawList& list, float rasterScale = 2, std::string fontPath = kDefaultFont,
+                       size_t capacity = 256);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // nullptr for empty text or when the font cannot be opened (logged once). The pointer and its
-    // texture stay valid until the entry is evicted, i.e. for at least `capacity - 1` further
-    // requests of other texts.
+    // nullptr for empty text or when the font cannot be opened (logged once). The pointer stays
+    // valid until the entry is evicted, i.e. for at least `capacity - 1` further requests of other
+    // texts; its image lives as long as anyone (a draw list) holds it.
     const TextTexture* get(std::string_view text, int pixelSize, Color color);
 
     // Draws with the point `anchor` of the text box (0,0 top left .. 1,1 bottom right) at `position`,
@@ -59,7 +61,8 @@ class TextCache {
     TTF_Font* font(int pixelSize);
     void evictOverCapacity();
 
-    SDL_Renderer* renderer_;
+    DrawList& list_;
+    float scale_;
     std::string fontPath_;
     size_t capacity_;
     bool fontFailed_ = false;

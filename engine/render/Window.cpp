@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -34,21 +35,20 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
         logError("cannot open a window: ", SDL_GetError());
         return;
     }
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height, flags);
+    int samples = options_.multisample > 1 ? options_.multisample : 0;
+    if (!openSurface(samples) && samples > 0) openSurface(samples = 0);
+    // Multisampling on a rasteriser that runs on the CPU (Mesa's, under Xvfb) costs more than the
+    // whole game: there each frame is drawn plainly at the window's resolution.
+    if (renderer_ && samples > 0 && rasterisesOnCpu()) openSurface(samples = 0);
     if (!window_) {
         logError("cannot open a window: ", SDL_GetError());
         return;
     }
-    Uint32 rendererFlags = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | rendererFlags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         logError("cannot draw into the window: ", SDL_GetError());
         return;
     }
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
         presentWaitsForDisplay_ = options_.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode;
@@ -56,13 +56,18 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
         displayFrame_ = 1.0f / float(mode.refresh_rate);
     open_ = true;
 
+    // Straight into the window only through OpenGL, where multisampling is the driver's; the
+    // software fallback and multisample 0 draw into a supersampled target.
+    bool gl = info.name && std::string_view(info.name).starts_with("opengl");
+    if (!gl || SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = 0;
+    bool direct = gl && options_.multisample > 0;
     RenderService& service = RenderService::of(runtime_);
-    SDL_Surface* frame = service.frame();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame->w,
-                                 frame->h);
-    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    service.setPresenter([this](SDL_Surface* f) { present(f); });
-    logInfo("window ", options_.width, "x", options_.height, " via ", info.name,
+    frame_ = std::make_unique<AcceleratedFrame>(renderer_, direct ? 1 : 2);
+    service.setPresenter([this](const DrawList& list) { present(list); });
+    logInfo("window ", options_.width, "x", options_.height, " via ", info.name ? info.name : "?",
+            direct
+                ? (samples > 1 ? ", " + std::to_string(samples) + " samples a pixel" : ", one sample a pixel")
+                : std::string(", supersampled"),
             presentWaitsForDisplay_ ? ", in step with the display" : ", paced by a timer");
 }
 
@@ -71,10 +76,41 @@ Window::~Window() {
         service->setPresenter(nullptr);
         service->setStatsText("");
     }
-    if (texture_) SDL_DestroyTexture(texture_);
+    frame_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::openSurface(int samples) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (!window_) return false;
+    Uint32 rendererFlags = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | rendererFlags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return renderer_ != nullptr;
+}
+
+bool Window::rasterisesOnCpu() const {
+    // An OpenGL renderer's context is current; its name says who draws.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name ||
+        !std::string_view(info.name).starts_with("opengl"))
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    std::string_view n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos || n.find("Software") != n.npos;
 }
 
 bool Window::isOpen() const { return open_ && !runtime_.quitRequested(); }
@@ -185,16 +221,20 @@ void Window::updateStats(float seconds) {
     statsFrames_ = 0;
 }
 
-void Window::present(SDL_Surface* frame) {
-    if (!open_ || !texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
+void Window::present(const DrawList& list) {
+    if (!open_ || !frame_) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_FRect box = letterbox(w, h);
-    SDL_RenderCopyF(renderer_, texture_, nullptr, &box);
+    frame_->draw(list, letterbox(w, h));
     SDL_RenderPresent(renderer_);
+    shown_ = true;
+}
+
+std::vector<uint32_t> Window::readPicture() {
+    if (!frame_ || !shown_) return {};
+    return frame_->readPicture();
 }
 
 } // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/AcceleratedFrame.h"
 #include "engine/render/OffscreenCanvas.h"
 
 #include <SDL2/SDL_video.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SDL_Renderer;
@@ -21,12 +23,17 @@ struct WindowOptions {
     bool resizable = true;
     // Waits for the display's refresh on present; paced by a timer where the driver cannot.
     bool vsync = true;
+    // Samples per pixel asked of the driver for smooth edges; each frame is drawn straight into the
+    // window (not multisampled where the driver rasterises on the CPU). 0: drawn into a
+    // supersampled render target instead, as is any renderer but OpenGL.
+    int multisample = 4;
     std::string title = "ragride";
 };
 
 // A desktop window that shows every frame the runtime draws, letterboxed at any size, and feeds
-// keys, mouse and touches into the runtime's input. F3 shows frame statistics. The frame loop stays
-// with the program:
+// keys, mouse and touches into the runtime's input. Frames are drawn by the window's own
+// (accelerated) renderer from the frame's draw list, not in software. F3 shows frame statistics. The frame
+// loop stays with the program:
 //
 //     engine::Window window(runtime);
 //     while (window.pollEvents()) runtime.frame(window.tick());
@@ -50,9 +57,15 @@ class Window {
     bool statsShown() const { return statsShown_; }
     void setStatsShown(bool shown);
 
+    // The last frame shown, averaged to canvas size (ARGB8888, row-major); empty when none was.
+    std::vector<uint32_t> readPicture();
+
   private:
+    // (Re)creates window and renderer; false, leaving what failed null, on failure.
+    bool openSurface(int samples);
+    bool rasterisesOnCpu() const;
     void handle(const SDL_Event& event);
-    void present(SDL_Surface* frame);
+    void present(const DrawList& list);
     // Canvas point of a window position (in window coordinates, as mouse events give them).
     Vec2 canvasPoint(float windowX, float windowY) const;
     void updateStats(float seconds);
@@ -61,8 +74,9 @@ class Window {
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<AcceleratedFrame> frame_;
     bool open_ = false;
+    bool shown_ = false;
     bool presentWaitsForDisplay_ = false;
     float displayFrame_ = 1.0f / 60;
     uint64_t lastTick_ = 0;

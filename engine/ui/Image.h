@@ -52,8 +52,14 @@ class Image : public Component {
     Color tint() const { return tint_; }
     Color drawnColor() const;
 
+    // The shape's outlines and triangles over a rect of `size`, kept while nothing changes.
+    const UiShapeMesh& shapeMesh(Vec2 size) const {
+        return shapeCache_.get(shape.name, size, cornerRadius, fillMethod, fillAmount);
+    }
+
   private:
     Color tint_{1, 1, 1, 1};
+    mutable UiShapeCache shapeCache_;
 };
 
 } // namespace engine

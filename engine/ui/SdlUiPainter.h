@@ -15,6 +15,8 @@ class SdlUiPainter : public UiPainter {
         : draw_(draw), text_(text), metrics_(metrics) {}
 
     void fillPolygon(const std::vector<Vec2>& outline, Color color) override;
+    void fillTriangulated(const std::vector<Vec2>& outline, const std::vector<int>& triangles,
+                          Color color) override;
     float textWidth(std::string_view text, int pixelSize) override;
     float lineHeight(int pixelSize) override;
     void drawText(std::string_view text, int pixelSize, Color color, Vec2 topLeft) override;

@@ -25,10 +25,8 @@ UiFontMetrics::~UiFontMetrics() {
     if (started_) TTF_Quit();
 }
 
-TTF_Font* UiFontMetrics::font(SDL_Renderer* renderer, int pixelSize, float& scale) {
-    float scaleX = 1, scaleY = 1;
-    if (renderer) SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    scale = scaleY > 0 ? scaleY : 1;
+TTF_Font* UiFontMetrics::font(float rasterScale, int pixelSize, float& scale) {
+    scale = rasterScale > 0 ? rasterScale : 1;
     if (!started_ || failed_ || pixelSize <= 0) return nullptr;
     int rasterSize = std::max(1, int(std::lround(float(pixelSize) * scale)));
     if (auto it = fonts_.find(rasterSize); it != fonts_.end()) return it->second;
@@ -44,17 +42,17 @@ TTF_Font* UiFontMetrics::font(SDL_Renderer* renderer, int pixelSize, float& scal
     return f;
 }
 
-float UiFontMetrics::width(SDL_Renderer* renderer, std::string_view text, int pixelSize) {
+float UiFontMetrics::width(float rasterScale, std::string_view text, int pixelSize) {
     float scale = 1;
-    TTF_Font* f = font(renderer, pixelSize, scale);
+    TTF_Font* f = font(rasterScale, pixelSize, scale);
     int w = 0, h = 0;
     if (!f || text.empty() || TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return 0;
     return float(w) / scale;
 }
 
-float UiFontMetrics::lineHeight(SDL_Renderer* renderer, int pixelSize) {
+float UiFontMetrics::lineHeight(float rasterScale, int pixelSize) {
     float scale = 1;
-    TTF_Font* f = font(renderer, pixelSize, scale);
+    TTF_Font* f = font(rasterScale, pixelSize, scale);
     return f ? float(TTF_FontLineSkip(f)) / scale : float(pixelSize);
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/Runtime.h"
 
-struct SDL_Renderer;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -21,12 +20,13 @@ class UiFontMetrics : public Service {
     UiFontMetrics(const UiFontMetrics&) = delete;
     UiFontMetrics& operator=(const UiFontMetrics&) = delete;
 
-    // In the renderer's logical units; 0 (or the pixel size for lines) when the font is missing.
-    float width(SDL_Renderer* renderer, std::string_view text, int pixelSize);
-    float lineHeight(SDL_Renderer* renderer, int pixelSize);
+    // In logical units for text rasterised at `rasterScale` output pixels per unit; 0 (or the
+    // pixel size for lines) when the font is missing.
+    float width(float rasterScale, std::string_view text, int pixelSize);
+    float lineHeight(float rasterScale, int pixelSize);
 
   private:
-    TTF_Font* font(SDL_Renderer* renderer, int pixelSize, float& scale);
+    TTF_Font* font(float rasterScale, int pixelSize, float& scale);
     std::string fontPath_;
     std::map<int, TTF_Font*> fonts_;
     bool started_ = false;

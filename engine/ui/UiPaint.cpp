@@ -24,10 +24,13 @@ void paintImage(const Image& image, const UiPlacement& placement, const CanvasMe
         painter.drawPicture(*image.picture, corners, color);
         return;
     }
-    auto outlines = uiShapeOutlines(image.shape.name, placement.size, image.cornerRadius);
-    for (UiPolygon& polygon : uiApplyFill(outlines, placement.size, image.fillMethod, image.fillAmount)) {
-        for (Vec2& v : polygon) v = metrics.toScreen(placement.canvasPoint(v));
-        painter.fillPolygon(polygon, color);
+    // Placement and screen mapping are affine, so the local triangulation holds on screen.
+    const UiShapeMesh& mesh = image.shapeMesh(placement.size);
+    UiPolygon polygon;
+    for (size_t i = 0; i < mesh.outlines.size(); ++i) {
+        polygon.clear();
+        for (Vec2 v : mesh.outlines[i]) polygon.push_back(metrics.toScreen(placement.canvasPoint(v)));
+        painter.fillTriangulated(polygon, mesh.triangles[i], color);
     }
 }
 

@@ -15,6 +15,12 @@ class UiPainter {
     virtual ~UiPainter() = default;
     // A simple polygon, either winding, convex or not.
     virtual void fillPolygon(const std::vector<Vec2>& outline, Color color) = 0;
+    // The same with its triangulation already made (indices into `outline`); painters that
+    // triangulate by themselves may ignore it.
+    virtual void fillTriangulated(const std::vector<Vec2>& outline, const std::vector<int>& /*triangles*/,
+                                  Color color) {
+        fillPolygon(outline, color);
+    }
     virtual float textWidth(std::string_view text, int pixelSize) = 0;
     virtual float lineHeight(int pixelSize) = 0;
     virtual void drawText(std::string_view text, int pixelSize, Color color, Vec2 topLeft) = 0;

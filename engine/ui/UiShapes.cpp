@@ -1,5 +1,7 @@
 #include "engine/ui/UiShapes.h"
 
+#include "engine/render/Triangulate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -213,6 +215,19 @@ std::vector<UiPolygon> uiApplyFill(const std::vector<UiPolygon>& outlines, Vec2 
         for (const UiPolygon& region : regions)
             if (UiPolygon part = clipToConvex(shape, region); !part.empty()) out.push_back(std::move(part));
     return out;
+}
+
+const UiShapeMesh& UiShapeCache::get(const std::string& name, Vec2 size, float cornerRadius,
+                                     FillMethod method, float amount) {
+    if (built_ && name == name_ && size == size_ && cornerRadius == cornerRadius_ && method == method_ &&
+        amount == amount_)
+        return mesh_;
+    built_ = true;
+    name_ = name, size_ = size, cornerRadius_ = cornerRadius, method_ = method, amount_ = amount;
+    mesh_.outlines = uiApplyFill(uiShapeOutlines(name, size, cornerRadius), size, method, amount);
+    mesh_.triangles.clear();
+    for (const UiPolygon& polygon : mesh_.outlines) mesh_.triangles.push_back(triangulate(polygon));
+    return mesh_;
 }
 
 } // namespace engine
