@@ -15,6 +15,9 @@
 #include "engine/render/Window.h"
 #include "game/host/DesktopHost.h"
 #include "game/playtest/SensibleDriver.h"
+#include "game/replay/RecordingFile.h"
+#include "game/replay/RunRandom.h"
+#include "game/replay/RunRecorder.h"
 #include "game/ui/RunReport.h"
 
 namespace app {
@@ -79,6 +82,9 @@ int run(const Options& o) {
             return 2;
         }
     }
+    game::RunRandom::setSeed(rt, uint64_t(o.seed));
+    std::unique_ptr<game::RunRecorder> recorder;
+    if (!o.record.empty()) recorder = std::make_unique<game::RunRecorder>(rt);
     if (!loadFirstScene(rt, sceneArgument(o, rt))) return 1;
 
     if (!o.screenshot.empty())
@@ -87,6 +93,7 @@ int run(const Options& o) {
     game::RunReport report(std::cout);
     game::SensibleDriver driver;
     auto afterFrame = [&](long f) {
+        if (recorder) recorder->afterFrame();
         if (o.autodrive && rt.sceneIndex() == 2) driver.afterFrame(rt);
         if (!o.dumpRequested) report.afterFrame(rt.scene());
         if (o.dumpRequested && o.dumpAt == f) printDump(rt, o);
@@ -109,6 +116,16 @@ int run(const Options& o) {
         }
     }
     if (o.dumpRequested) printDump(rt, o);
+    if (recorder) {
+        if (!recorder->started()) {
+            std::fprintf(stderr, "ragride: nothing recorded: the match scene never started\n");
+            return 1;
+        }
+        if (std::string err = game::saveRecording(recorder->finish(), o.record); !err.empty()) {
+            std::fprintf(stderr, "ragride: %s\n", err.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 

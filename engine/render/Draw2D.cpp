@@ -1,6 +1,8 @@
 #include "engine/render/Draw2D.h"
 
 #include "engine/core/Log.h"
+
+#include <atomic>
 #include "engine/render/MeshTiling.h"
 #include "engine/render/ShapeOutline.h"
 #include "engine/render/Triangulate.h"
@@ -205,9 +207,8 @@ void Draw2D::submit(SDL_Texture* texture) {
         const int* indices = indices_.empty() ? nullptr : indices_.data();
         if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices,
                                int(indices_.size())) != 0) {
-            static bool reported = false;
-            if (!reported) logError("drawing failed: ", SDL_GetError());
-            reported = true;
+            static std::atomic<bool> reported{false};
+            if (!reported.exchange(true)) logError("drawing failed: ", SDL_GetError());
         }
     }
     vertices_.clear();
