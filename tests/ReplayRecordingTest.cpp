@@ -14,8 +14,9 @@ namespace {
 
 using game::Recording;
 
-game::PlannedRun drivenRun(int level, int vehicle, long frames, uint64_t seed = 7) {
+game::PlannedRun drivenRun(int level, int vehicle, long frames, int pose = 0, uint64_t seed = 7) {
     game::PlannedRun run;
+    run.setup.pose = pose;
     run.setup.level = level;
     run.setup.vehicle = vehicle;
     run.setup.seed = seed;
@@ -23,8 +24,8 @@ game::PlannedRun drivenRun(int level, int vehicle, long frames, uint64_t seed = 
     return run;
 }
 
-Recording record(int level, int vehicle, long frames) {
-    game::RunOutcome out = game::playRun(drivenRun(level, vehicle, frames), true);
+Recording record(int level, int vehicle, long frames, int pose = 0) {
+    game::RunOutcome out = game::playRun(drivenRun(level, vehicle, frames, pose), true);
     EXPECT_EQ(out.error, "");
     EXPECT_TRUE(out.recording.has_value());
     return out.recording ? *out.recording : Recording{};
@@ -36,7 +37,8 @@ TEST(Replay, EveryMenuLevelReplaysWithTheSameWorld) {
     ASSERT_FALSE(lineup.levels.empty());
     for (int level : lineup.levels) {
         const int vehicle = level % std::max(1, lineup.vehicles);
-        const Recording rec = record(level, vehicle, 420);
+        const Recording rec = record(level, vehicle, 420, level % 3);
+        EXPECT_EQ(rec.pose, level % 3 == 0 ? -1 : level % 3);
         ASSERT_EQ(rec.frames, 420) << "level " << level;
         ASSERT_GE(rec.checks.size(), 7u) << "a check every 60 frames";
         // Through the text format, as a file would carry it.

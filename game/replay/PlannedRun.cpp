@@ -9,6 +9,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/IGameManager.h"
+#include "game/core/PlayerPose.h"
 #include "game/host/DesktopHost.h"
 #include "game/playtest/SensibleDriver.h"
 #include "game/replay/RunRandom.h"
@@ -27,6 +28,13 @@ void storeSetup(engine::Prefs& prefs, const RunSetup& s) {
     prefs.setInt("curPlayer", s.vehicle);
     prefs.setInt("curPose", s.pose);
     prefs.setInt("openStick", s.figures);
+}
+
+bool applyPose(engine::Scene& scene, int pose) {
+    PlayerPose* poses = scene.find<PlayerPose>();
+    if (!poses || pose < 0 || pose >= int(poses->_pose.size())) return false;
+    poses->ShowPose(pose);
+    return true;
 }
 
 RunOutcome playRun(const PlannedRun& run, bool record, const std::string& contentDir) {
@@ -53,6 +61,13 @@ RunOutcome playRun(const PlannedRun& run, bool record, const std::string& conten
     if (!rt.loadSceneNow(kMatchScene)) {
         out.error = "the match scene did not load";
         return out;
+    }
+    if (run.setup.pose != 0) {
+        if (!applyPose(rt.scene(), run.setup.pose)) {
+            out.error = "vehicle " + std::to_string(run.setup.vehicle) + " has no pose " + std::to_string(run.setup.pose);
+            return out;
+        }
+        if (recorder) recorder->notePose(run.setup.pose);
     }
     SensibleDriver driver;
     long finishedAt = -1;

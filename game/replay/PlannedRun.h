@@ -40,5 +40,8 @@ RunOutcome playRun(const PlannedRun& run, bool record = false, const std::string
 
 // Writes the set-up's stored keys, as the menus would.
 void storeSetup(engine::Prefs& prefs, const RunSetup& setup);
+// The match scene's vehicle starts in pose 0 whatever is stored; this puts the rider in `pose`, as the
+// pre-run pose buttons would. False when the vehicle has no such pose (it keeps its own).
+bool applyPose(engine::Scene& scene, int pose);
 
 } // namespace game

@@ -81,6 +81,7 @@ std::string writeRecording(const Recording& r) {
     s << "content " << r.contentHash << "\n";
     s << "seed " << r.seed << "\n";
     s << "scene " << r.scene << "\n";
+    if (r.pose >= 0) s << "pose " << r.pose << "\n";
     for (const StoredValue& v : r.settings)
         s << "set " << v.key << " " << (v.kind.empty() ? "absent" : v.kind + " " + v.value) << "\n";
     s << "frames " << r.frames << "\n";
@@ -174,6 +175,8 @@ RecordingParse parseRecording(const std::string& text) {
             ok = w.value(r.seed) && w.done();
         } else if (tag == "scene") {
             ok = w.value(r.scene) && w.done() && r.scene >= 0;
+        } else if (tag == "pose") {
+            ok = w.value(r.pose) && w.done() && r.pose >= 0;
         } else if (tag == "set") {
             StoredValue v;
             ok = w.word(v.key) && w.word(v.kind);

@@ -26,6 +26,8 @@ struct Recording {
     std::string contentHash;
     uint64_t seed = 0;
     int scene = 2;
+    // The rider's pose put on right after the scene loaded (as the pre-run pose buttons do); -1: none.
+    int pose = -1;
     std::vector<StoredValue> settings;
     long frames = 0;
     struct FrameTime {

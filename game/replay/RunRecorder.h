@@ -23,6 +23,8 @@ class RunRecorder {
     bool ended() const { return ended_; }
     // The run so far (the whole run once ended); adds the check of the last frame when still running.
     Recording finish();
+    // The set-up put this pose on after the load, before the first frame.
+    void notePose(int pose) { rec_.pose = pose; }
 
   private:
     void begin();

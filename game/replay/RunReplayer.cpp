@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "game/replay/ContentHash.h"
+#include "game/replay/PlannedRun.h"
 #include "game/replay/RunRandom.h"
 #include "game/replay/RunSettings.h"
 
@@ -52,6 +53,11 @@ bool RunReplayer::start() {
     rt_.input().clear();
     if (!rt_.loadSceneNow(rec_.scene)) {
         mismatch_ = "scene " + std::to_string(rec_.scene) + " did not load";
+        mismatchFrame_ = 0;
+        return false;
+    }
+    if (rec_.pose >= 0 && !applyPose(rt_.scene(), rec_.pose)) {
+        mismatch_ = "the vehicle has no pose " + std::to_string(rec_.pose);
         mismatchFrame_ = 0;
         return false;
     }
