@@ -1,0 +1,65 @@
+#include "game/replay/TimelinePanel.h"
+
+#include <algorithm>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/IGameManager.h"
+#include "game/replay/CrashTimeline.h"
+
+namespace game {
+
+void TimelinePanel::fields(engine::FieldList<TimelinePanel>& f) {
+    f.ref("_chart", &TimelinePanel::_chart)
+        .add("_rows", &TimelinePanel::_rows)
+        .ref("_code", &TimelinePanel::_code)
+        .add("buckets", &TimelinePanel::buckets)
+        .add("barColor", &TimelinePanel::barColor);
+}
+
+void TimelinePanel::onFrame() {
+    if (filled_) return;
+    auto* m = scene().find<IGameManager>();
+    if (m && m->finish && CrashTimeline::of(scene())) fill();
+}
+
+long TimelinePanel::barFrame(int bar) const {
+    const int n = std::max(buckets, 1);
+    return frames_ * std::clamp(bar, 0, n - 1) / n;
+}
+
+void TimelinePanel::fill() {
+    filled_ = true;
+    const CrashTimeline& t = *CrashTimeline::of(scene());
+    frames_ = t.frame();
+    const auto tally = t.byKind();
+    for (size_t k = 0; k < _rows.size() && k < tally.size(); ++k)
+        if (engine::Text* row = _rows[k].get())
+            row->setText(std::to_string(tally[k].points) + " (" + std::to_string(tally[k].count) + "\u00d7)");
+    engine::Object* chart = _chart.get();
+    auto* area = chart ? chart->get<engine::UiRect>() : nullptr;
+    if (!area) return;
+    const int n = std::max(buckets, 1);
+    const std::vector<int> points = t.pointsOverTime(n, frames_);
+    const int top = std::max(1, *std::max_element(points.begin(), points.end()));
+    const engine::Vec2 size = area->sizeDelta;
+    const float slot = size.x / float(n);
+    for (int i = 0; i < n; ++i) {
+        engine::Object& bar = scene().createObject("Bar" + std::to_string(i), chart);
+        auto& rect = bar.add<engine::UiRect>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.anchoredPosition = {float(i) * slot + slot * 0.1f, 0};
+        // A sliver even for no points, so that every slice of the run can be clicked.
+        rect.sizeDelta = {slot * 0.8f, std::max(4.0f, size.y * float(points[size_t(i)]) / float(top))};
+        auto& image = bar.add<engine::Image>();
+        image.color = points[size_t(i)] > 0 ? barColor : engine::Color{0.25f, 0.34f, 0.42f, 0.35f};
+        auto& button = bar.add<engine::Button>();
+        engine::Ref<TimelinePanel> self = this;
+        button.addListener([self, i] {
+            if (TimelinePanel* p = self.get(); p && p->onBarClicked) p->onBarClicked(p->barFrame(i));
+        });
+    }
+}
+
+} // namespace game

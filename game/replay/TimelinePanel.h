@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// The result panel's crash timeline: counts and points by kind, and a bar chart of the points over
+// the run, filled in once at the finish. Clicking a bar asks `onBarClicked` for a replay from the
+// frame where the bar begins.
+class TimelinePanel : public engine::Component {
+  public:
+    engine::Ref<engine::Object> _chart;          // bars are made inside it
+    std::vector<engine::Ref<engine::Text>> _rows; // one per score kind, in ScoreKind order
+    engine::Ref<engine::Text> _code;              // the run's share code
+    int buckets = 24;
+    engine::Color barColor{1.0f, 0.54f, 0.12f, 1};
+
+    static void fields(engine::FieldList<TimelinePanel>& f);
+    void onFrame() override;
+
+    bool filled() const { return filled_; }
+    long barFrame(int bar) const;
+    std::function<void(long frame)> onBarClicked;
+
+  private:
+    void fill();
+    bool filled_ = false;
+    long frames_ = 0;
+};
+
+} // namespace game
