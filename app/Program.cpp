@@ -16,8 +16,8 @@
 #include "game/host/DesktopHost.h"
 #include "game/playtest/SensibleDriver.h"
 #include "game/replay/RecordingFile.h"
+#include "game/replay/ReplayService.h"
 #include "game/replay/RunRandom.h"
-#include "game/replay/RunRecorder.h"
 #include "game/ui/RunReport.h"
 
 namespace app {
@@ -83,8 +83,8 @@ int run(const Options& o) {
         }
     }
     game::RunRandom::setSeed(rt, uint64_t(o.seed));
-    std::unique_ptr<game::RunRecorder> recorder;
-    if (!o.record.empty()) recorder = std::make_unique<game::RunRecorder>(rt);
+    // The result panel's replay plays the player's runs again (recorded in memory, in every session).
+    game::ReplayService& replays = game::ReplayService::of(rt);
     if (!loadFirstScene(rt, sceneArgument(o, rt))) return 1;
 
     if (!o.screenshot.empty())
@@ -93,7 +93,7 @@ int run(const Options& o) {
     game::RunReport report(std::cout);
     game::SensibleDriver driver;
     auto afterFrame = [&](long f) {
-        if (recorder) recorder->afterFrame();
+        replays.afterFrame();
         if (o.autodrive && rt.sceneIndex() == 2) driver.afterFrame(rt);
         if (!o.dumpRequested) report.afterFrame(rt.scene());
         if (o.dumpRequested && o.dumpAt == f) printDump(rt, o);
@@ -104,24 +104,32 @@ int run(const Options& o) {
         if (frames < 0)
             frames = rt.inputScript() ? long(rt.inputScript()->lastFrame()) + 60 : kDefaultHeadlessFrames;
         for (long f = 0; f < frames && !rt.quitRequested(); ++f) {
-            rt.frame(kHeadlessFrameTime);
+            if (replays.active())
+                replays.tick(kHeadlessFrameTime);
+            else
+                rt.frame(kHeadlessFrameTime);
             afterFrame(f);
         }
     } else {
         engine::Window window(rt);
         if (!window.isOpen()) return 1;
         for (long f = 0; window.pollEvents() && (o.frames < 0 || f < o.frames); ++f) {
-            rt.frame(window.tick());
+            const float dt = window.tick();
+            if (replays.active())
+                replays.tick(dt);
+            else
+                rt.frame(dt);
             afterFrame(f);
         }
     }
     if (o.dumpRequested) printDump(rt, o);
-    if (recorder) {
-        if (!recorder->started()) {
+    if (!o.record.empty()) {
+        std::optional<game::Recording> run = replays.firstRun();
+        if (!run) {
             std::fprintf(stderr, "ragride: nothing recorded: the match scene never started\n");
             return 1;
         }
-        if (std::string err = game::saveRecording(recorder->finish(), o.record); !err.empty()) {
+        if (std::string err = game::saveRecording(*run, o.record); !err.empty()) {
             std::fprintf(stderr, "ragride: %s\n", err.c_str());
             return 1;
         }

@@ -104,7 +104,11 @@ bool Runtime::loadSceneNow(const std::string& file) {
         logError("scene not loaded: ", e.what());
         return false;
     }
-    for (auto& hook : sceneLoaded) hook(*scene_);
+    // By index and by copy: a hook may add hooks (a service made on first use registers its own).
+    for (size_t i = 0; i < sceneLoaded.size(); ++i) {
+        const auto hook = sceneLoaded[i];
+        hook(*scene_);
+    }
     return true;
 }
 

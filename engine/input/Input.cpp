@@ -24,7 +24,7 @@ bool Input::pressed(const std::string& b) const { return heldNow_.count(b) && !h
 bool Input::released(const std::string& b) const { return !heldNow_.count(b) && heldBefore_.count(b); }
 
 void Input::setHeld(InputSource source, const std::string& button, bool down) {
-    if (source != InputSource::Keyboard) note({InputWrite::Kind::Hold, source, button, down, 0, {}});
+    if (source != InputSource::Keyboard && !note({InputWrite::Kind::Hold, source, button, down, 0, {}})) return;
     auto& h = holders_[button];
     if (down)
         h.insert(source);
@@ -38,7 +38,7 @@ bool Input::keyPressed(const std::string& key) const {
 }
 
 void Input::setKey(const std::string& key, bool down) {
-    note({InputWrite::Kind::Key, InputSource::Keyboard, key, down, 0, {}});
+    if (!note({InputWrite::Kind::Key, InputSource::Keyboard, key, down, 0, {}})) return;
     if (down)
         keysDown_.insert(key);
     else
@@ -74,20 +74,20 @@ float Input::axis(const std::string& axis) const {
 }
 
 void Input::touchDown(int id, Vec2 screen) {
-    note({InputWrite::Kind::TouchDown, InputSource::Screen, "", true, id, screen});
+    if (!note({InputWrite::Kind::TouchDown, InputSource::Screen, "", true, id, screen})) return;
     pendingTouches_.push_back({id, screen, true, false});
 }
 void Input::touchMove(int id, Vec2 screen) {
-    note({InputWrite::Kind::TouchMove, InputSource::Screen, "", true, id, screen});
+    if (!note({InputWrite::Kind::TouchMove, InputSource::Screen, "", true, id, screen})) return;
     pendingTouches_.push_back({id, screen, false, false});
 }
 void Input::touchUp(int id) {
-    note({InputWrite::Kind::TouchUp, InputSource::Screen, "", false, id, {}});
+    if (!note({InputWrite::Kind::TouchUp, InputSource::Screen, "", false, id, {}})) return;
     pendingTouches_.push_back({id, {}, false, true});
 }
 
 void Input::requestClick(const std::string& target) {
-    note({InputWrite::Kind::Click, InputSource::Script, target, true, 0, {}});
+    if (!note({InputWrite::Kind::Click, InputSource::Script, target, true, 0, {}})) return;
     clicks_.push_back(target);
 }
 
@@ -148,7 +148,7 @@ std::vector<InputWrite> Input::heldAsWrites() const {
 }
 
 void Input::clear() {
-    note({InputWrite::Kind::Clear, InputSource::Script, "", false, 0, {}});
+    if (!note({InputWrite::Kind::Clear, InputSource::Script, "", false, 0, {}})) return;
     holders_.clear();
     heldNow_.clear();
     heldBefore_.clear();

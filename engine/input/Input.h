@@ -71,6 +71,8 @@ class Input {
     // than the buttons they hold). The scene's own on-screen buttons are left out: a replay of the
     // same touches makes them again.
     std::function<void(const InputWrite&)> journal;
+    // Asked before such a write takes effect; false drops it (a replay keeps the live input out).
+    std::function<bool(const InputWrite&)> gate;
     // The writes that rebuild what is held now (buttons by source, keys, touches), for a recording
     // that starts while something is held.
     std::vector<InputWrite> heldAsWrites() const;
@@ -93,8 +95,12 @@ class Input {
     std::vector<std::string> clicks_, frameClicks_;
     std::map<std::string, float> smoothed_;
     bool sceneRunning_ = false;
-    void note(const InputWrite& w) const {
-        if (journal && !sceneRunning_) journal(w);
+    // False when the gate drops the write.
+    bool note(const InputWrite& w) const {
+        if (sceneRunning_) return true;
+        if (gate && !gate(w)) return false;
+        if (journal) journal(w);
+        return true;
     }
 };
 

@@ -82,6 +82,12 @@ std::string writeRecording(const Recording& r) {
     s << "seed " << r.seed << "\n";
     s << "scene " << r.scene << "\n";
     if (r.pose >= 0) s << "pose " << r.pose << "\n";
+    {
+        char c[160];
+        std::snprintf(c, sizeof c, "clock %.17g %.17g %.9g %.9g\n", r.clock.time, r.clock.unscaledTime,
+                      double(r.clock.timeScale), double(r.clock.fixedDeltaTime));
+        s << c;
+    }
     for (const StoredValue& v : r.settings)
         s << "set " << v.key << " " << (v.kind.empty() ? "absent" : v.kind + " " + v.value) << "\n";
     s << "frames " << r.frames << "\n";
@@ -175,6 +181,11 @@ RecordingParse parseRecording(const std::string& text) {
             ok = w.value(r.seed) && w.done();
         } else if (tag == "scene") {
             ok = w.value(r.scene) && w.done() && r.scene >= 0;
+        } else if (tag == "clock") {
+            std::string scale, step;
+            ok = w.value(r.clock.time) && w.value(r.clock.unscaledTime) && w.word(scale) && w.word(step) && w.done() &&
+                 parseFloat(scale, r.clock.timeScale) && parseFloat(step, r.clock.fixedDeltaTime) &&
+                 r.clock.fixedDeltaTime > 0;
         } else if (tag == "pose") {
             ok = w.value(r.pose) && w.done() && r.pose >= 0;
         } else if (tag == "set") {

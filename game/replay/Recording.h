@@ -29,6 +29,11 @@ struct Recording {
     // The rider's pose put on right after the scene loaded (as the pre-run pose buttons do); -1: none.
     int pose = -1;
     std::vector<StoredValue> settings;
+    // The runtime's clock when the scene loaded: waits and the speed carry on from it.
+    struct Clock {
+        double time = 0, unscaledTime = 0;
+        float timeScale = 1, fixedDeltaTime = 0.02f;
+    } clock;
     long frames = 0;
     struct FrameTime {
         long frame;

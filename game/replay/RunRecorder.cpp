@@ -9,19 +9,18 @@
 
 namespace game {
 
-RunRecorder::RunRecorder(engine::Runtime& rt, int scene) : rt_(rt), scene_(scene) {
+RunRecorder::RunRecorder(engine::Runtime& rt, int scene, bool watchScenes) : rt_(rt), scene_(scene) {
     rec_.scene = scene;
     rt_.input().journal = [this](const engine::InputWrite& w) {
         if (!started_ || ended_ || redundant(w)) return;
-        // Outside a frame the runtime's frame count is the number of the next frame to run.
-        rec_.writes.push_back({long(rt_.time().frameCount) - offset_, w});
+        // Between frames and at the start of a frame (scripts, host messages) the frame index is the
+        // frame the write reaches.
+        rec_.writes.push_back({long(rt_.frameIndex()) - offset_, w});
     };
-    hook_ = rt_.sceneLoaded.size();
-    rt_.sceneLoaded.push_back([this](engine::Scene&) {
-        if (ended_) return;
-        if (started_) return end(long(rt_.time().frameCount) - offset_);
-        if (rt_.sceneIndex() == scene_) begin();
-    });
+    if (watchScenes) {
+        hook_ = rt_.sceneLoaded.size();
+        rt_.sceneLoaded.push_back([this](engine::Scene&) { onSceneLoaded(); });
+    }
     if (rt_.sceneIndex() == scene_) begin(); // the scene was loaded before the recorder came
 }
 
@@ -42,6 +41,12 @@ bool RunRecorder::redundant(const engine::InputWrite& w) {
     return false;
 }
 
+void RunRecorder::onSceneLoaded() {
+    if (ended_) return;
+    if (started_) return end(long(rt_.time().frameCount) - offset_);
+    if (rt_.sceneIndex() == scene_) begin();
+}
+
 void RunRecorder::begin() {
     started_ = true;
     // Loaded before any frame or between frames, the scene's first frame is the next one; loaded at
@@ -51,6 +56,8 @@ void RunRecorder::begin() {
     rec_.contentHash = contentHash(rt_.config().contentDir);
     rec_.seed = RunRandom::of(rt_).seed();
     rec_.settings = readRunSettings(rt_.prefs());
+    const engine::Time& t = rt_.time();
+    rec_.clock = {t.time, t.unscaledTime, t.timeScale, t.fixedDeltaTime};
     for (const engine::InputWrite& w : rt_.input().heldAsWrites())
         if (!redundant(w)) rec_.writes.push_back({0, w});
 }

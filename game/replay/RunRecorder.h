@@ -13,12 +13,15 @@ namespace game {
 class RunRecorder {
   public:
     static constexpr int kMatchScene = 2;
-    explicit RunRecorder(engine::Runtime& runtime, int scene = kMatchScene);
+    // With `watchScenes` false the owner calls onSceneLoaded() from its own scene hook (a hook may
+    // not add hooks while the runtime runs them).
+    explicit RunRecorder(engine::Runtime& runtime, int scene = kMatchScene, bool watchScenes = true);
     ~RunRecorder();
     RunRecorder(const RunRecorder&) = delete;
 
     // Call after every rt.frame().
     void afterFrame();
+    void onSceneLoaded();
     bool started() const { return started_; }
     bool ended() const { return ended_; }
     // The run so far (the whole run once ended); adds the check of the last frame when still running.
@@ -35,7 +38,7 @@ class RunRecorder {
     bool started_ = false, ended_ = false;
     long offset_ = 0; // runtime frame of the run's frame 0
     std::optional<WorldCheck> last_;
-    size_t hook_ = 0;
+    size_t hook_ = size_t(-1);
     // What holds and keys stand at, so that writes that change nothing stay out of the file.
     std::map<std::string, bool> holds_;
     bool redundant(const engine::InputWrite& w);

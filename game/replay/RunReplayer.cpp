@@ -50,7 +50,14 @@ RunReplayer::RunReplayer(engine::Runtime& rt, Recording recording) : rt_(rt), re
 
 bool RunReplayer::start() {
     applyRunSettings(rt_.prefs(), rec_.settings);
+    engine::Time& t = rt_.time();
+    t.time = rec_.clock.time;
+    t.unscaledTime = rec_.clock.unscaledTime;
+    t.timeScale = rec_.clock.timeScale;
+    t.fixedDeltaTime = rec_.clock.fixedDeltaTime;
+    applying_ = true;
     rt_.input().clear();
+    applying_ = false;
     if (!rt_.loadSceneNow(rec_.scene)) {
         mismatch_ = "scene " + std::to_string(rec_.scene) + " did not load";
         mismatchFrame_ = 0;
@@ -68,7 +75,9 @@ bool RunReplayer::start() {
 
 bool RunReplayer::step() {
     if (done()) return false;
+    applying_ = true;
     while (write_ < rec_.writes.size() && rec_.writes[write_].frame <= next_) applyWrite(rt_.input(), rec_.writes[write_++].write);
+    applying_ = false;
     rt_.frame(rec_.frameTime(next_));
     ++next_;
     while (check_ < rec_.checks.size() && rec_.checks[check_].frame < next_) ++check_; // skipped ones

@@ -27,6 +27,8 @@ class RunReplayer {
     long mismatchFrame() const { return mismatchFrame_; }
     int checksPassed() const { return checked_; }
     const Recording& recording() const { return rec_; }
+    // True only while it writes the recorded input (not while the frame then runs).
+    bool applying() const { return applying_; }
 
     // While false, step() runs the frames but does not compare (a viewer seeking with other input).
     bool comparing = true;
@@ -39,6 +41,7 @@ class RunReplayer {
     int checked_ = 0;
     std::string mismatch_;
     long mismatchFrame_ = -1;
+    bool applying_ = false;
 };
 
 struct ReplayResult {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/IGameManager.h"
 #include "game/replay/CrashTimeline.h"
+#include "game/replay/ReplayService.h"
 
 namespace game {
 
@@ -16,6 +18,21 @@ void TimelinePanel::fields(engine::FieldList<TimelinePanel>& f) {
         .ref("_code", &TimelinePanel::_code)
         .add("buckets", &TimelinePanel::buckets)
         .add("barColor", &TimelinePanel::barColor);
+}
+
+void TimelinePanel::onStart() {
+    engine::Runtime* rt = &runtime();
+    onBarClicked = [rt](long frame) {
+        if (auto* replays = rt->service<ReplayService>()) replays->request(frame);
+        else engine::logWarn("replay: this program keeps no recording of the run");
+    };
+    if (engine::Object* replay = object().findChild("Replay"))
+        if (auto* button = replay->get<engine::Button>()) {
+            engine::Ref<TimelinePanel> self = this;
+            button->addListener([self] {
+                if (TimelinePanel* p = self.get(); p && p->onBarClicked) p->onBarClicked(0);
+            });
+        }
 }
 
 void TimelinePanel::onFrame() {

@@ -19,10 +19,12 @@ class TimelinePanel : public engine::Component {
     engine::Color barColor{1.0f, 0.54f, 0.12f, 1};
 
     static void fields(engine::FieldList<TimelinePanel>& f);
+    void onStart() override;
     void onFrame() override;
 
     bool filled() const { return filled_; }
     long barFrame(int bar) const;
+    // By default asks the in-game replay (when the program runs one) for the run from `frame`.
     std::function<void(long frame)> onBarClicked;
 
   private:
