@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -17,7 +18,9 @@
 #include "game/playtest/SensibleDriver.h"
 #include "game/replay/RecordingFile.h"
 #include "game/replay/ReplayService.h"
+#include "game/replay/PlannedRun.h"
 #include "game/replay/RunRandom.h"
+#include "game/replay/ShareCode.h"
 #include "game/ui/RunReport.h"
 
 namespace app {
@@ -32,8 +35,9 @@ void printDump(engine::Runtime& rt, const Options& o) {
     std::cout << engine::dumpComponents(rt.scene(), types).dump(2) << std::endl;
 }
 
-std::string sceneArgument(const Options& o, engine::Runtime& rt) {
+std::string sceneArgument(const Options& o, engine::Runtime& rt, bool fromCode) {
     if (o.demo) return "0";
+    if (o.scene.empty() && fromCode) return "2";
     if (o.scene.empty()) return "0";
     (void)rt;
     return o.scene;
@@ -82,10 +86,26 @@ int run(const Options& o) {
             return 2;
         }
     }
-    game::RunRandom::setSeed(rt, uint64_t(o.seed));
+    // A share code sets up the match as its sender played it; a bad one is named and the game goes on.
+    std::optional<game::RunSetup> shared;
+    if (!o.code.empty()) {
+        game::ShareCodeParse parsed = game::parseShareCode(o.code);
+        const game::Lineup lineup = game::shippedLineup();
+        std::string why = parsed.error;
+        if (parsed.setup) why = game::shareCodeRefusal(*parsed.setup, lineup.levels, lineup.vehicles);
+        if (why.empty()) {
+            shared = parsed.setup;
+            game::storeSetup(rt.prefs(), *shared);
+        } else {
+            std::fprintf(stderr, "ragride: share code refused: %s\n", why.c_str());
+        }
+    }
+    game::RunRandom::setSeed(rt, shared ? shared->seed : uint64_t(o.seed));
     // The result panel's replay plays the player's runs again (recorded in memory, in every session).
     game::ReplayService& replays = game::ReplayService::of(rt);
-    if (!loadFirstScene(rt, sceneArgument(o, rt))) return 1;
+    if (!loadFirstScene(rt, sceneArgument(o, rt, shared.has_value()))) return 1;
+    if (shared && shared->pose != 0 && rt.sceneIndex() == 2 && game::applyPose(rt.scene(), shared->pose))
+        replays.notePose(shared->pose);
 
     if (!o.screenshot.empty())
         engine::RenderService::of(rt).screenshotAt(uint64_t(o.screenshotFrame), o.screenshot);

@@ -57,6 +57,10 @@ void ReplayService::keepLive() {
     live_.reset();
 }
 
+void ReplayService::notePose(int pose) {
+    if (live_) live_->notePose(pose);
+}
+
 void ReplayService::afterFrame() {
     if (live_) live_->afterFrame();
     if (pending_ && !replayer_) {

@@ -25,6 +25,8 @@ class ReplayService : public engine::Service {
 
     static constexpr float kSpeeds[] = {0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
 
+    // A set-up put this pose on after the load (the live run's recording must know).
+    void notePose(int pose);
     // Call after every rt.frame() the program runs itself.
     void afterFrame();
     // Asks for a replay of the last recorded run from `frame`; it starts after the current frame.

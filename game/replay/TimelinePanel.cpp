@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/IGameManager.h"
+#include "game/core/PlayerPose.h"
 #include "game/replay/CrashTimeline.h"
 #include "game/replay/ReplayService.h"
+#include "game/replay/RunRandom.h"
+#include "game/replay/ShareCode.h"
 
 namespace game {
 
@@ -26,6 +31,13 @@ void TimelinePanel::onStart() {
         if (auto* replays = rt->service<ReplayService>()) replays->request(frame);
         else engine::logWarn("replay: this program keeps no recording of the run");
     };
+    if (engine::Object* copy = object().findChild("CopyCode"))
+        if (auto* button = copy->get<engine::Button>()) {
+            engine::Ref<TimelinePanel> self = this;
+            button->addListener([self] {
+                if (TimelinePanel* p = self.get()) p->copyCode();
+            });
+        }
     if (engine::Object* replay = object().findChild("Replay"))
         if (auto* button = replay->get<engine::Button>()) {
             engine::Ref<TimelinePanel> self = this;
@@ -46,8 +58,32 @@ long TimelinePanel::barFrame(int bar) const {
     return frames_ * std::clamp(bar, 0, n - 1) / n;
 }
 
+std::string TimelinePanel::runCode() {
+    RunSetup s;
+    engine::Prefs& prefs = runtime().prefs();
+    if (auto* m = scene().find<IGameManager>()) {
+        s.level = m->curLevel;
+        s.vehicle = m->curTransport;
+    }
+    if (auto* pose = scene().find<PlayerPose>()) s.pose = pose->curPose;
+    s.figures = prefs.getInt("openStick");
+    s.seed = RunRandom::of(runtime()).seed();
+    return ShareCode::encode(s);
+}
+
+void TimelinePanel::copyCode() {
+    const std::string code = runCode();
+    if (engine::Text* t = _code.get()) t->setText(code);
+    std::string why;
+    if (engine::copyToClipboard(code, &why))
+        engine::logInfo("share code ", code, " copied");
+    else
+        engine::logInfo("share code ", code, " (not copied: ", why, ")");
+}
+
 void TimelinePanel::fill() {
     filled_ = true;
+    if (engine::Text* t = _code.get()) t->setText(runCode());
     const CrashTimeline& t = *CrashTimeline::of(scene());
     frames_ = t.frame();
     const auto tally = t.byKind();

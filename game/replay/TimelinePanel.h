@@ -24,6 +24,9 @@ class TimelinePanel : public engine::Component {
 
     bool filled() const { return filled_; }
     long barFrame(int bar) const;
+    // The share code of this run's set-up, and "Copy code": onto the clipboard and into `_code`.
+    std::string runCode();
+    void copyCode();
     // By default asks the in-game replay (when the program runs one) for the run from `frame`.
     std::function<void(long frame)> onBarClicked;
 
