@@ -43,6 +43,8 @@ usage: ragride [options]
 
 Keys in the window: Right/D gas, Left/A brake (then reverse), Space nitro and fire, T turn the
 vehicle over, Esc pause and resume, F3 frame statistics; the left mouse button is a touch.
+Game pads: right trigger gas, left trigger brake, A/X nitro and fire, B/Y turn, Start pause.
+In a replay: Space pause, Right one frame, Up/Down faster/slower, Esc back to the result.
 )";
 }
 

@@ -18,7 +18,7 @@ struct Touch {
 };
 
 // Who holds a virtual button; a button is held while any source holds it.
-enum class InputSource { Keyboard, Screen, Script };
+enum class InputSource { Keyboard, Screen, Script, Controller };
 
 // One write to the input from outside the scene, as a recording keeps it.
 struct InputWrite {

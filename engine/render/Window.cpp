@@ -34,6 +34,7 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
         logError("cannot open a window: ", SDL_GetError());
         return;
     }
+    pads_.start();
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, flags);
@@ -87,6 +88,7 @@ bool Window::pollEvents() {
 
 void Window::handle(const SDL_Event& event) {
     Input& input = runtime_.input();
+    if (pads_.handle(event, input)) return;
     switch (event.type) {
     case SDL_QUIT:
         open_ = false;

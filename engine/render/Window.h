@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/input/GameControllers.h"
 #include "engine/render/OffscreenCanvas.h"
 
 #include <SDL2/SDL_video.h>
@@ -51,6 +52,7 @@ class Window {
     void setStatsShown(bool shown);
 
   private:
+    GameControllers pads_; // game pads, plugged in before or while the game runs
     void handle(const SDL_Event& event);
     void present(SDL_Surface* frame);
     // Canvas point of a window position (in window coordinates, as mouse events give them).

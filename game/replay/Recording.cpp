@@ -24,6 +24,8 @@ const char* sourceName(engine::InputSource s) {
         return "screen";
     case engine::InputSource::Script:
         return "script";
+    case engine::InputSource::Controller:
+        return "controller";
     }
     return "script";
 }
@@ -229,6 +231,8 @@ RecordingParse parseRecording(const std::string& text) {
                     iw.source = engine::InputSource::Screen;
                 else if (source == "script")
                     iw.source = engine::InputSource::Script;
+                else if (source == "controller")
+                    iw.source = engine::InputSource::Controller;
                 else
                     ok = false; // keyboard holds follow from keys
             } else if (ok && kind == "key") {
