@@ -144,7 +144,7 @@ int run(const Options& o) {
     }
     if (o.dumpRequested) printDump(rt, o);
     if (!o.record.empty()) {
-        std::optional<game::Recording> run = replays.firstRun();
+        std::optional<game::Recording> run = replays.latestRun();
         if (!run) {
             std::fprintf(stderr, "ragride: nothing recorded: the match scene never started\n");
             return 1;

@@ -50,10 +50,7 @@ ReplayService::~ReplayService() {
 void ReplayService::keepLive() {
     if (!live_) return;
     live_->onSceneLoaded();
-    if (live_->started()) {
-        last_ = live_->finish();
-        if (!first_) first_ = last_;
-    }
+    if (live_->started()) last_ = live_->finish();
     live_.reset();
 }
 
@@ -71,10 +68,7 @@ void ReplayService::afterFrame() {
 }
 
 bool ReplayService::request(long frame) {
-    if (live_ && live_->started()) {
-        last_ = live_->finish();
-        if (!first_) first_ = last_;
-    }
+    if (live_ && live_->started()) last_ = live_->finish();
     if (!last_) {
         engine::logWarn("replay: no run has been recorded in this session");
         return false;
@@ -102,9 +96,9 @@ void ReplayService::start(long from) {
     showBar();
 }
 
-std::optional<Recording> ReplayService::firstRun() {
-    if (!first_ && live_ && live_->started()) return live_->finish();
-    return first_;
+std::optional<Recording> ReplayService::latestRun() {
+    if (live_ && live_->started()) return live_->finish();
+    return last_;
 }
 
 long ReplayService::frame() const { return replayer_ ? replayer_->frame() : 0; }

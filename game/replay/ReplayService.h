@@ -45,8 +45,8 @@ class ReplayService : public engine::Service {
     void finishNow();
     long frame() const;
     const std::optional<Recording>& lastRun() const { return last_; }
-    // The session's first match run (what --record saves), the one still running included.
-    std::optional<Recording> firstRun();
+    // The session's latest match run (what --record saves): the one still running, else the last one.
+    std::optional<Recording> latestRun();
 
   private:
     void start(long from);
@@ -58,7 +58,7 @@ class ReplayService : public engine::Service {
     void showBar();
     engine::Runtime& rt_;
     std::unique_ptr<RunRecorder> live_;
-    std::optional<Recording> last_, first_;
+    std::optional<Recording> last_;
     std::unique_ptr<RunReplayer> replayer_;
     std::optional<long> pending_;
     int speed_ = 2;

@@ -7,7 +7,7 @@
 
 namespace game {
 
-// Records the first run of the match scene in a runtime: the settings and seed at its start, the
+// Records one run of the match scene in a runtime (the first one it sees): the settings and seed at its start, the
 // frame times and every outside input, and a world check every 60 frames and at the last frame. The
 // run begins when the scene loads and ends when another scene replaces it (or when asked).
 class RunRecorder {
