@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <thread>
 
+#include "game/GameTypes.h"
+
 namespace game {
 
 std::vector<RunOutcome> playBatch(const std::vector<PlannedRun>& runs, int jobs, const std::string& contentDir) {
+    // The type registry is filled here, on this thread; the runs only read it.
+    registerGameTypes();
     if (jobs <= 0) jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     jobs = std::min<int>(jobs, int(std::max<size_t>(1, runs.size())));
     std::vector<RunOutcome> out(runs.size());
