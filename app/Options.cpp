@@ -33,6 +33,15 @@ usage: ragride [options]
                         given) that way, headless and without touching the save, and print a
                         Markdown table of what each run scored; with --input, the script
                         drives instead
+  --seed N              seed of the run's random draws (cries, turned copies); 0 by default
+  --record FILE         write the match run to FILE: settings, seed, input and world checks
+  --replay FILE         re-run a recording (headless: compare its world checks and exit 3 at
+                        the first frame that differs; in a window: watch it)
+  --batch PLAN          headless: play the runs of a plan file side by side on every core and
+                        write one CSV row per run (see docs/batch-runs.md)
+  --jobs N              threads for --batch (default: every core)
+  --csv FILE            where --batch writes its rows (default: standard output)
+  --code CODE           start the set-up of a share code (level, vehicle, pose, figures, seed)
   --help                show this text
 
 Keys in the window: Right/D gas, Left/A brake (then reverse), Space nitro and fire, T turn the
@@ -40,6 +49,8 @@ vehicle over, Esc pause and resume, F3 frame statistics; the left mouse button i
 
 Sample scenes: --scene 3 the jump-and-run course (arrows move, Space jumps, Ctrl walks);
 --scene 4 the 3D car course (Left/Right drive and tilt the car, Ctrl rights it).
+Game pads: right trigger gas, left trigger brake, A/X nitro and fire, B/Y turn, Start pause.
+In a replay: Space pause, Right one frame, Up/Down faster/slower, Esc back to the result.
 )";
 }
 
@@ -86,11 +97,21 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
             err = need(o.saveDir);
         else if (a == "--screenshot")
             err = need(o.screenshot);
+        else if (a == "--record")
+            err = need(o.record);
+        else if (a == "--replay")
+            err = need(o.replay);
+        else if (a == "--batch")
+            err = need(o.batch);
+        else if (a == "--csv")
+            err = need(o.csv);
+        else if (a == "--code")
+            err = need(o.code);
         else if (a == "--lang") {
             err = need(o.lang);
             if (!err && o.lang != "RU" && o.lang != "EN") err = "--lang takes RU or EN";
         } else if (a == "--frames" || a == "--at-frame" || a == "--dump-at" || a == "--level" ||
-                   a == "--vehicle") {
+                   a == "--vehicle" || a == "--seed" || a == "--jobs") {
             err = need(v);
             if (!err) err = number(a, v, n);
             if (!err) {
@@ -102,6 +123,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
                     o.dumpAt = n;
                 else if (a == "--level")
                     o.level = int(n);
+                else if (a == "--seed")
+                    o.seed = n;
+                else if (a == "--jobs")
+                    o.jobs = int(n);
                 else
                     o.vehicle = int(n);
             }

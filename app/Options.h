@@ -24,6 +24,13 @@ struct Options {
     std::vector<std::string> dump; // component types; "all" or empty list with dumpAll
     bool dumpRequested = false;
     long dumpAt = -1;
+    std::string record;  // write the match run to this file
+    std::string replay;  // re-run a recording and compare its world checks
+    long seed = 0;       // of the run's one random generator
+    std::string batch;   // a plan of runs to play side by side (headless)
+    int jobs = 0;        // batch threads; 0: every core
+    std::string csv;     // batch results; empty: standard output
+    std::string code;    // a share code: level, vehicle, pose, figures and seed
 };
 
 // Returns an error message for bad arguments.

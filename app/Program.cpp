@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -16,6 +17,11 @@
 #include "engine/render/Window.h"
 #include "game/host/DesktopHost.h"
 #include "game/playtest/SensibleDriver.h"
+#include "game/replay/RecordingFile.h"
+#include "game/replay/ReplayService.h"
+#include "game/replay/PlannedRun.h"
+#include "game/replay/RunRandom.h"
+#include "game/replay/ShareCode.h"
 #include "game/ui/RunReport.h"
 
 namespace app {
@@ -30,8 +36,9 @@ void printDump(engine::Runtime& rt, const Options& o) {
     std::cout << engine::dumpComponents(rt.scene(), types).dump(2) << std::endl;
 }
 
-std::string sceneArgument(const Options& o, engine::Runtime& rt) {
+std::string sceneArgument(const Options& o, engine::Runtime& rt, bool fromCode) {
     if (o.demo) return "0";
+    if (o.scene.empty() && fromCode) return "2";
     if (o.scene.empty()) return "0";
     (void)rt;
     return o.scene;
@@ -80,7 +87,26 @@ int run(const Options& o) {
             return 2;
         }
     }
-    if (!loadFirstScene(rt, sceneArgument(o, rt))) return 1;
+    // A share code sets up the match as its sender played it; a bad one is named and the game goes on.
+    std::optional<game::RunSetup> shared;
+    if (!o.code.empty()) {
+        game::ShareCodeParse parsed = game::parseShareCode(o.code);
+        const game::Lineup lineup = game::shippedLineup();
+        std::string why = parsed.error;
+        if (parsed.setup) why = game::shareCodeRefusal(*parsed.setup, lineup.levels, lineup.vehicles);
+        if (why.empty()) {
+            shared = parsed.setup;
+            game::storeSetup(rt.prefs(), *shared);
+        } else {
+            std::fprintf(stderr, "ragride: share code refused: %s\n", why.c_str());
+        }
+    }
+    game::RunRandom::setSeed(rt, shared ? shared->seed : uint64_t(o.seed));
+    // The result panel's replay plays the player's runs again (recorded in memory, in every session).
+    game::ReplayService& replays = game::ReplayService::of(rt);
+    if (!loadFirstScene(rt, sceneArgument(o, rt, shared.has_value()))) return 1;
+    if (shared && shared->pose != 0 && rt.sceneIndex() == 2 && game::applyPose(rt.scene(), shared->pose))
+        replays.notePose(shared->pose);
 
     if (!o.screenshot.empty())
         engine::RenderService::of(rt).screenshotAt(uint64_t(o.screenshotFrame), o.screenshot);
@@ -88,6 +114,7 @@ int run(const Options& o) {
     game::RunReport report(std::cout);
     game::SensibleDriver driver;
     auto afterFrame = [&](long f) {
+        replays.afterFrame();
         if (o.autodrive && rt.sceneIndex() == 2) driver.afterFrame(rt);
         if (!o.dumpRequested) report.afterFrame(rt.scene());
         if (o.dumpRequested && o.dumpAt == f) printDump(rt, o);
@@ -98,14 +125,21 @@ int run(const Options& o) {
         if (frames < 0)
             frames = rt.inputScript() ? long(rt.inputScript()->lastFrame()) + 60 : kDefaultHeadlessFrames;
         for (long f = 0; f < frames && !rt.quitRequested(); ++f) {
-            rt.frame(kHeadlessFrameTime);
+            if (replays.active())
+                replays.tick(kHeadlessFrameTime);
+            else
+                rt.frame(kHeadlessFrameTime);
             afterFrame(f);
         }
     } else {
         engine::Window window(rt);
         if (!window.isOpen()) return 1;
         for (long f = 0; window.pollEvents() && (o.frames < 0 || f < o.frames); ++f) {
-            rt.frame(window.tick());
+            const float dt = window.tick();
+            if (replays.active())
+                replays.tick(dt);
+            else
+                rt.frame(dt);
             afterFrame(f);
         }
     }
@@ -115,6 +149,17 @@ int run(const Options& o) {
         out << driver.script();
         if (!out) {
             std::fprintf(stderr, "ragride: cannot write %s\n", o.recordInput.c_str());
+            return 1;
+        }
+    }
+    if (!o.record.empty()) {
+        std::optional<game::Recording> run = replays.latestRun();
+        if (!run) {
+            std::fprintf(stderr, "ragride: nothing recorded: the match scene never started\n");
+            return 1;
+        }
+        if (std::string err = game::saveRecording(*run, o.record); !err.empty()) {
+            std::fprintf(stderr, "ragride: %s\n", err.c_str());
             return 1;
         }
     }

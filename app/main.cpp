@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     }
     game::registerGameTypes();
     if (options.playtest) return app::playtest(options);
+    if (!options.batch.empty()) return app::batch(options);
+    if (!options.replay.empty()) return app::replay(options);
     if (options.demo) options.headless = options.headless || !app::displayAvailable();
     if (!options.headless && !app::displayAvailable()) {
         std::fprintf(stderr, "ragride: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"

@@ -48,3 +48,6 @@ shot result-ru.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive --lang RU
 shot result-en.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive --lang EN
 shot settings.png 30 --scene 1 --input docs/scenes/settings-open.input
 shot platformer-jump.png 652 --scene 3 --input content/demo/platformer-run.input
+# The result panel with the crash timeline, and its replay watched at 1/4x.
+shot result-timeline.png 1860 --scene 2 --level 1 --vehicle 1 --autodrive
+shot replay-quarter-speed.png 2010 --scene 2 --level 1 --vehicle 1 --autodrive --frames 2400 --input docs/scenes/replay-quarter-speed.input

@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <AL/alext.h>
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
@@ -40,9 +41,8 @@ struct LoopbackApi {
 
 // Said once per run, however often a device is opened.
 void sayNoSoundOutput(const std::string& reason) {
-    static bool said = false;
-    if (said) return;
-    said = true;
+    static std::atomic<bool> said{false};
+    if (said.exchange(true)) return;
     logInfo("audio: ", reason, "; the game runs without sound output");
 }
 

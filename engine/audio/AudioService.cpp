@@ -19,6 +19,7 @@ const ClipBank& synthesisedClips() {
 
 AudioService& AudioService::of(Runtime& runtime) {
     if (AudioService* service = runtime.service<AudioService>()) return *service;
+    if (!runtime.config().sound) return runtime.setService(std::make_unique<AudioService>());
     const auto mode = runtime.config().headless ? AudioDevice::Mode::Loopback : AudioDevice::Mode::Default;
     return runtime.setService(std::make_unique<AudioService>(mode));
 }
@@ -33,6 +34,8 @@ AudioService::AudioService(AudioDevice::Mode mode) : clips_(synthesisedClips()) 
     }
     if (device_) globalVolume_ = device_->globalVolume();
 }
+
+AudioService::AudioService() : clips_(synthesisedClips()) {}
 
 AudioService::~AudioService() = default;
 

@@ -17,6 +17,8 @@ class AudioService : public Service {
     static AudioService& of(Runtime& runtime);
 
     explicit AudioService(AudioDevice::Mode mode);
+    // Without any device: sources stay silent.
+    AudioService();
     ~AudioService() override;
 
     // Null when no device at all could be opened; sources then stay silent.

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 LogSink& sink() {
-    static LogSink s;
+    thread_local LogSink s; // a capture sees the lines of its own thread's runs
     return s;
 }
 const char* prefix(LogLevel level) {

@@ -3,12 +3,13 @@
 namespace engine {
 
 std::vector<HandleTable::Slot>& HandleTable::slots() {
-    static std::vector<Slot> s(1); // slot 0 is never used, so a zeroed handle is null
+    // Per thread: each thread runs its own runtimes (batch runs), and a handle never crosses threads.
+    thread_local std::vector<Slot> s(1); // slot 0 is never used, so a zeroed handle is null
     return s;
 }
 
 std::vector<uint32_t>& HandleTable::freeList() {
-    static std::vector<uint32_t> f;
+    thread_local std::vector<uint32_t> f;
     return f;
 }
 

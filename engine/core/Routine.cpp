@@ -3,7 +3,7 @@
 namespace engine {
 
 RoutineClock*& RoutineClock::current() {
-    static RoutineClock* c = nullptr;
+    thread_local RoutineClock* c = nullptr; // the clock of the scene this thread is running
     return c;
 }
 

@@ -85,6 +85,13 @@ bool Runtime::loadSceneNow(int index) {
 
 bool Runtime::loadSceneNow(const std::string& file) {
     pendingScene_.clear();
+    // What the old and new scenes' own buttons write is theirs, not outside input.
+    struct SceneSpan {
+        Input& in;
+        bool was;
+        ~SceneSpan() { in.setSceneRunning(was); }
+    } span{*input_, input_->sceneRunning()};
+    input_->setSceneRunning(true);
     scene_.reset(); // the old scene's onDestroy hooks run before the new scene exists
     std::string name = file.substr(file.find_last_of('/') + 1);
     scene_ = std::make_unique<Scene>(*this, name);
@@ -97,7 +104,11 @@ bool Runtime::loadSceneNow(const std::string& file) {
         logError("scene not loaded: ", e.what());
         return false;
     }
-    for (auto& hook : sceneLoaded) hook(*scene_);
+    // By index and by copy: a hook may add hooks (a service made on first use registers its own).
+    for (size_t i = 0; i < sceneLoaded.size(); ++i) {
+        const auto hook = sceneLoaded[i];
+        hook(*scene_);
+    }
     return true;
 }
 
@@ -125,10 +136,12 @@ void Runtime::frame(float realDeltaTime) {
     }
     input_->beginFrame(realDeltaTime);
 
+    input_->setSceneRunning(true);
     scene_->frame();
     host_->update(realDeltaTime);
     scene_->endOfFrame();
     if (!pendingScene_.empty()) switchScene();
+    input_->setSceneRunning(false);
     ++frameIndex_;
 }
 

@@ -29,6 +29,8 @@ struct RuntimeConfig {
                                         "scenes/platformer.json", "scenes/car3d.json"};
     // The device language ("RU", "ru_RU.UTF-8"); empty reads the desktop's locale each time it is asked.
     std::string deviceLanguage;
+    // False: no sound device at all (runs side by side on threads, which one OpenAL device cannot serve).
+    bool sound = true;
 };
 
 // A program-wide service (audio device, window, fonts) that outlives scenes.

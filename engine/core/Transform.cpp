@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 uint64_t& stampCounter() {
-    static uint64_t c = 1;
+    thread_local uint64_t c = 1; // stamps are compared only within one thread's scenes
     return c;
 }
 } // namespace

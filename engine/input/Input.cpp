@@ -49,6 +49,7 @@ bool Input::pressed(const std::string& b) const { return heldNow_.count(b) && !h
 bool Input::released(const std::string& b) const { return !heldNow_.count(b) && heldBefore_.count(b); }
 
 void Input::setHeld(InputSource source, const std::string& button, bool down) {
+    if (source != InputSource::Keyboard && !note({InputWrite::Kind::Hold, source, button, down, 0, {}})) return;
     auto& h = holders_[button];
     if (down)
         h.insert(source);
@@ -62,6 +63,7 @@ bool Input::keyPressed(const std::string& key) const {
 }
 
 void Input::setKey(const std::string& key, bool down) {
+    if (!note({InputWrite::Kind::Key, InputSource::Keyboard, key, down, 0, {}})) return;
     if (down)
         keysDown_.insert(key);
     else
@@ -96,9 +98,23 @@ float Input::axis(const std::string& axis) const {
     return it == smoothed_.end() ? 0 : it->second;
 }
 
-void Input::touchDown(int id, Vec2 screen) { pendingTouches_.push_back({id, screen, true, false}); }
-void Input::touchMove(int id, Vec2 screen) { pendingTouches_.push_back({id, screen, false, false}); }
-void Input::touchUp(int id) { pendingTouches_.push_back({id, {}, false, true}); }
+void Input::touchDown(int id, Vec2 screen) {
+    if (!note({InputWrite::Kind::TouchDown, InputSource::Screen, "", true, id, screen})) return;
+    pendingTouches_.push_back({id, screen, true, false});
+}
+void Input::touchMove(int id, Vec2 screen) {
+    if (!note({InputWrite::Kind::TouchMove, InputSource::Screen, "", true, id, screen})) return;
+    pendingTouches_.push_back({id, screen, false, false});
+}
+void Input::touchUp(int id) {
+    if (!note({InputWrite::Kind::TouchUp, InputSource::Screen, "", false, id, {}})) return;
+    pendingTouches_.push_back({id, {}, false, true});
+}
+
+void Input::requestClick(const std::string& target) {
+    if (!note({InputWrite::Kind::Click, InputSource::Script, target, true, 0, {}})) return;
+    clicks_.push_back(target);
+}
 
 std::vector<std::string> Input::takeClickRequests() {
     std::vector<std::string> out;
@@ -145,7 +161,19 @@ void Input::beginFrame(float dt) {
     clicks_.clear();
 }
 
+std::vector<InputWrite> Input::heldAsWrites() const {
+    std::vector<InputWrite> out;
+    for (const std::string& k : keysDown_) out.push_back({InputWrite::Kind::Key, InputSource::Keyboard, k, true, 0, {}});
+    for (const auto& [name, sources] : holders_)
+        for (InputSource s : sources)
+            if (s != InputSource::Keyboard) out.push_back({InputWrite::Kind::Hold, s, name, true, 0, {}});
+    for (const Touch& t : touches_)
+        if (t.phase != TouchPhase::Ended) out.push_back({InputWrite::Kind::TouchDown, InputSource::Screen, "", true, t.id, t.position});
+    return out;
+}
+
 void Input::clear() {
+    if (!note({InputWrite::Kind::Clear, InputSource::Script, "", false, 0, {}})) return;
     holders_.clear();
     heldNow_.clear();
     heldBefore_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,7 +19,18 @@ struct Touch {
 };
 
 // Who holds a virtual button; a button is held while any source holds it.
-enum class InputSource { Keyboard, Screen, Script };
+enum class InputSource { Keyboard, Screen, Script, Controller };
+
+// One write to the input from outside the scene, as a recording keeps it.
+struct InputWrite {
+    enum class Kind { Hold, Key, TouchDown, TouchMove, TouchUp, Click, Clear };
+    Kind kind = Kind::Hold;
+    InputSource source = InputSource::Script; // for Hold
+    std::string name;                         // button, key or click target
+    bool down = false;                        // for Hold and Key
+    int id = 0;                               // for touches
+    Vec2 position;
+};
 
 // Input state for one frame. Sources write between frames (or during one, taking effect at the next
 // beginFrame); readers see a stable state for the whole frame.
@@ -53,10 +65,23 @@ class Input {
     void touchUp(int id);
 
     // UI clicks by object path or name, requested by scripts; the UI consumes them during the frame.
-    void requestClick(const std::string& target) { clicks_.push_back(target); }
+    void requestClick(const std::string& target);
     std::vector<std::string> takeClickRequests();
 
     void beginFrame(float realDeltaTime);
+    // The runtime marks the span in which the scene runs (its frame, removals, scene loads).
+    void setSceneRunning(bool running) { sceneRunning_ = running; }
+    bool sceneRunning() const { return sceneRunning_; }
+
+    // Sees every write made outside that span (window, scripts, drivers, the keyboard's keys rather
+    // than the buttons they hold). The scene's own on-screen buttons are left out: a replay of the
+    // same touches makes them again.
+    std::function<void(const InputWrite&)> journal;
+    // Asked before such a write takes effect; false drops it (a replay keeps the live input out).
+    std::function<bool(const InputWrite&)> gate;
+    // The writes that rebuild what is held now (buttons by source, keys, touches), for a recording
+    // that starts while something is held.
+    std::vector<InputWrite> heldAsWrites() const;
     // Releases everything (window focus lost, scene reset in tests).
     void clear();
 
@@ -79,6 +104,14 @@ class Input {
     std::map<int, Vec2> activeTouches_;
     std::vector<std::string> clicks_, frameClicks_;
     std::map<std::string, float> smoothed_;
+    bool sceneRunning_ = false;
+    // False when the gate drops the write.
+    bool note(const InputWrite& w) const {
+        if (sceneRunning_) return true;
+        if (gate && !gate(w)) return false;
+        if (journal) journal(w);
+        return true;
+    }
 };
 
 } // namespace engine

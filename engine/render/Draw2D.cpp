@@ -1,6 +1,8 @@
 #include "engine/render/Draw2D.h"
 
 #include "engine/core/Log.h"
+
+#include <atomic>
 #include "engine/render/MeshTiling.h"
 #include "engine/render/OffscreenCanvas.h"
 #include "engine/render/ShapeOutline.h"

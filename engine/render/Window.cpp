@@ -35,6 +35,7 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
         logError("cannot open a window: ", SDL_GetError());
         return;
     }
+    pads_.start();
     int samples = options_.multisample > 1 ? options_.multisample : 0;
     if (!openSurface(samples) && samples > 0) openSurface(samples = 0);
     // Multisampling on a rasteriser that runs on the CPU (Mesa's, under Xvfb) costs more than the
@@ -123,6 +124,7 @@ bool Window::pollEvents() {
 
 void Window::handle(const SDL_Event& event) {
     Input& input = runtime_.input();
+    if (pads_.handle(event, input)) return;
     switch (event.type) {
     case SDL_QUIT:
         open_ = false;

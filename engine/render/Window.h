@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/render/AcceleratedFrame.h"
+#include "engine/input/GameControllers.h"
 #include "engine/render/OffscreenCanvas.h"
 
 #include <SDL2/SDL_video.h>
@@ -64,6 +65,7 @@ class Window {
     // (Re)creates window and renderer; false, leaving what failed null, on failure.
     bool openSurface(int samples);
     bool rasterisesOnCpu() const;
+    GameControllers pads_; // game pads, plugged in before or while the game runs
     void handle(const SDL_Event& event);
     void present(const DrawList& list);
     // Canvas point of a window position (in window coordinates, as mouse events give them).

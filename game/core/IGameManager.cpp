@@ -1,3 +1,4 @@
+#include "game/replay/CrashTimeline.h"
 #include "game/core/IGameManager.h"
 
 #include <cmath>
@@ -65,6 +66,8 @@ void IGameManager::onCreate() {
     setShown(_btnFire, false);
     setShown(_btnPanel, true);
     _gController = get<GameController>();
+    // The crash timeline counts frames from the scene's start, so it is made with the manager.
+    if (!isMainMenu) scene().system<CrashTimeline>();
 }
 
 void IGameManager::onStart() {

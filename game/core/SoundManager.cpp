@@ -1,8 +1,7 @@
 #include "game/core/SoundManager.h"
 
-#include <random>
-
 #include "engine/audio/SoundSource.h"
+#include "game/replay/RunRandom.h"
 
 namespace game {
 
@@ -13,8 +12,7 @@ void SoundManager::fields(engine::FieldList<SoundManager>& f) {
 
 std::optional<size_t> SoundManager::pickCry() {
     if (_audioCry.empty()) return std::nullopt;
-    static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_int_distribution<size_t>(0, _audioCry.size() - 1)(rng);
+    return size_t(RunRandom::of(runtime()).below(uint32_t(_audioCry.size())));
 }
 
 void SoundManager::PlayCry(engine::SoundSource* _audio) {

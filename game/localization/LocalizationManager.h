@@ -41,7 +41,7 @@ using WordTable = std::map<std::string, std::string>;
 class LocalizationManager : public engine::Component {
   public:
     // The manager created last; every LocaleString asks this one.
-    static inline engine::Ref<LocalizationManager> instance;
+    static inline thread_local engine::Ref<LocalizationManager> instance; // handles are per thread
 
     std::vector<std::string> tags{"RU", "EN"};
     std::string languageFile = "lang/lang.xml"; // relative to the content folder

@@ -1,3 +1,4 @@
+#include "game/replay/CrashTimeline.h"
 #include "game/ragdoll/Body.h"
 
 #include <cmath>
@@ -137,6 +138,7 @@ void Body::react(const engine::Contact2D& contact) {
         _joint->setEnabled(false);
         if (bloodOn() && !bleed(transform().position2())) return;
         if (_iManager) _iManager->scoreBodyParts += 1;
+        CrashTimeline::note(scene(), ScoreKind::Severed, kSeveredPoints, &object());
         ScoreMarks::show(scene(), transform().position2(), kSeveredPoints, ScoreMarks::Kind::Severed);
         scene().remove(*_joint);
         _joint = nullptr; // a removed joint lingers until the end of the frame; never sever twice
@@ -161,12 +163,14 @@ engine::Routine Body::RedAlert(float velocity) {
     const float _mnojitel = 1 + float(squares) * 0.25f;
     const int impactPoints = int(std::trunc(_mnojitel * (velocity / 5000)));
     if (_iManager) _iManager->scoreUdary += impactPoints;
+    CrashTimeline::note(scene(), ScoreKind::Impact, impactPoints, &object());
     ScoreMarks::show(scene(), transform().position2(), impactPoints, ScoreMarks::Kind::Impact);
 
     if (velocity > 20 * _forceBounce) {
         const int b = curLevel == 7 ? curTransport + 200 : curLevel * curLevel + curTransport;
         const int fracturePoints = int(std::trunc(velocity / 5000 * float(b + 1)));
         if (_iManager) _iManager->scorePerelomy += fracturePoints;
+        CrashTimeline::note(scene(), ScoreKind::Fracture, fracturePoints, &object());
         ScoreMarks::show(scene(), transform().position2() + engine::Vec2(0, 1.5f), fracturePoints,
                          ScoreMarks::Kind::Fracture);
         HideBones(true);

@@ -1,3 +1,4 @@
+#include "game/replay/CrashTimeline.h"
 #include "game/ragdoll/Enemy.h"
 
 #include <algorithm>
@@ -134,6 +135,7 @@ void Enemy::onTriggerBegin(const engine::Contact2D& contact) {
         return;
     if (live) {
         if (_iManager) _iManager->scoreUdary += 1;
+        CrashTimeline::note(scene(), ScoreKind::FirstTouch, 1, &object());
         if (auto* sounds = scene().find<SoundManager>()) sounds->PlayCry(_audio.get());
         if (_iManager) _iManager->PlaySlowMo();
         live = false;

@@ -1,18 +1,9 @@
 #include "game/ragdoll/TriggerAddEnemy.h"
 
-#include <random>
-
 #include "engine/physics2d/Physics2D.h"
+#include "game/replay/RunRandom.h"
 
 namespace game {
-
-namespace {
-// Seeded once, so that a headless run with the same input turns the copies the same way.
-int randomWholeDegrees() {
-    static std::minstd_rand generator(9);
-    return std::uniform_int_distribution<int>(0, 359)(generator);
-}
-} // namespace
 
 void TriggerAddEnemy::fields(engine::FieldList<TriggerAddEnemy>& f) {
     f.ref("_target", &TriggerAddEnemy::_target)
@@ -46,7 +37,7 @@ void TriggerAddEnemy::onTriggerBegin(const engine::Contact2D& contact) {
     if (_is_instantiate) {
         if (_enemy) {
             const engine::Transform& at = _target->transform();
-            const float turn = _enemy->transform().localRotationZ() + float(randomWholeDegrees());
+            const float turn = _enemy->transform().localRotationZ() + float(RunRandom::of(runtime()).between(0, 359));
             scene().copy(*_enemy, at.position(), turn);
             scene().remove(*_target);
         } else {

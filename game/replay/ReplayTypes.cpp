@@ -1,8 +1,12 @@
 #include "engine/core/Registry.h"
+#include "game/replay/TimelinePanel.h"
 
 namespace game {
 
 // Recordings, replays, the crash timeline and share codes.
-void registerReplayTypes() {}
+void registerReplayTypes() {
+    auto& r = engine::Registry::global();
+    r.add<TimelinePanel>("TimelinePanel");
+}
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/core/IGameManager.h"
+#include "game/replay/TimelineText.h"
 
 namespace game {
 
@@ -11,7 +12,10 @@ void RunReport::afterFrame(engine::Scene& scene) {
     IGameManager* manager = scene.find<IGameManager>();
     if (!manager || manager->isMainMenu || !manager->finish || reported_.get() == manager) return;
     reported_ = manager;
-    out_ << describe(*manager, scene.prefs().getInt("totalScore")) << std::flush;
+    out_ << describe(*manager, scene.prefs().getInt("totalScore"));
+    // The crash timeline, when the scene keeps one.
+    if (const CrashTimeline* timeline = CrashTimeline::of(scene)) out_ << describeTimeline(*timeline, timeline->frame());
+    out_ << std::flush;
 }
 
 std::string RunReport::describe(const IGameManager& m, int newTotal) {

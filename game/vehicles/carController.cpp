@@ -1,3 +1,4 @@
+#include "game/replay/CrashTimeline.h"
 #include "game/vehicles/carController.h"
 
 #include <algorithm>
@@ -150,6 +151,7 @@ void carController::onFrame() {
     if (input.pressed("Boom") && isNitro && _body) {
         const float angle = transform().rotationZ() * engine::kDeg2Rad;
         _body->addForce(kNitroPush * engine::Vec2(std::cos(angle), std::sin(angle)));
+        CrashTimeline::note(scene(), ScoreKind::Nitro, 0, &object());
     }
     drive();
     applyRunState();

@@ -1,0 +1,19 @@
+#include "engine/platform/Clipboard.h"
+
+#include <SDL2/SDL.h>
+
+namespace engine {
+
+bool copyToClipboard(const std::string& text, std::string* why) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (why) *why = "no window, so no clipboard";
+        return false;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        if (why) *why = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine
