@@ -1,7 +1,7 @@
 // Time to draw one frame on the software canvas (960x540, drawn at 1920x1080 and averaged down),
 // for the render demo scene, for a scene that is only background, and for any scene file named by
 // RAGRIDE_RENDER_SCENE.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/RenderService.h"
 
 #include <benchmark/benchmark.h>
