@@ -8,7 +8,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/SceneFile.h"

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "app/Program.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "game/host/DesktopHost.h"
 #include "game/replay/RecordingFile.h"
 #include "game/replay/RunReplayer.h"

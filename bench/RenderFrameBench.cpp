@@ -9,7 +9,7 @@
 //    AcceleratedSupersampled: the same through the 2x render target. Their CPU column is the
 //    program's own thread; the time column includes waiting for the renderer to finish.
 // "Record" is the draw list alone (what every frame costs before any back end).
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/AcceleratedFrame.h"
 #include "engine/render/RenderService.h"
 #include "game/GameTypes.h"

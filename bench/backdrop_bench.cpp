@@ -1,6 +1,6 @@
 // What a level's background layers cost to draw: one frame of each shipped level on the software
 // canvas (960x540), the camera part-way along the course, with and without the level's Backdrop.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/RenderService.h"
 #include "game/GameTypes.h"
 

@@ -2,7 +2,7 @@
 // and one frame of simulation (physics steps and the car's control) with the gas held.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/RenderService.h"
 #include "game/GameTypes.h"
 

@@ -8,7 +8,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics2d/Physics2D.h"
 
 using namespace engine;

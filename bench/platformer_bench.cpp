@@ -2,7 +2,7 @@
 // platform, the crates ahead), and one frame of simulation while the demo script runs the course.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderService.h"
 #include "game/GameTypes.h"

@@ -4,7 +4,7 @@
 
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/ClipLibrary.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

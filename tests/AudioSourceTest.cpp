@@ -3,7 +3,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/io/SceneFile.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameTypes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/GameController.h"
 #include "game/core/IGameManager.h"
 #include "game/ui/MainMenu.h"

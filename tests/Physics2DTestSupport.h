@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include <box2d/box2d.h>
 
 #include "engine/physics2d/Physics2D.h"

@@ -1,7 +1,7 @@
 // The generated figure templates: well-formed rag dolls, and each variant behaves as its name says.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics2d/Physics2D.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics2d/Physics2D.h"
 #include "game/GameTypes.h"
 #include "game/core/IGameManager.h"

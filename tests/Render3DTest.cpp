@@ -1,7 +1,7 @@
 // The 3D view: projection, painting near over far, facing and lighting, on the software canvas.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/RenderService.h"
 #include "engine/render3d/Camera3D.h"
 #include "tests/RenderPixels.h"

@@ -3,7 +3,7 @@
 // display.
 #include "RenderPixels.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/AcceleratedFrame.h"
 #include "engine/render/CameraEffects.h"
 #include "engine/render/RenderService.h"

@@ -1,6 +1,6 @@
 #include "RenderPixels.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraEffects.h"
 #include "engine/render/LineRenderer.h"

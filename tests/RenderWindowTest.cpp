@@ -1,6 +1,6 @@
 #include "RenderPixels.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Window.h"
 

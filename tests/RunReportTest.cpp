@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/core/IGameManager.h"
 #include "game/ui/RunReport.h"

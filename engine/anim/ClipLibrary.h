@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipBank.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <memory>
 #include <vector>

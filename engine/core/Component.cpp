@@ -1,7 +1,6 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Registry.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
 namespace engine {

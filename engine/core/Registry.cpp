@@ -4,8 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/io/SceneFile.h"
+#include "engine/core/SceneHost.h"
 
 namespace engine {
 
@@ -186,9 +185,9 @@ Handle resolveRefPath(LoadContext& c, const std::string& path, const std::string
 }
 
 Handle loadTemplateRef(LoadContext& c, const std::string& name) {
-    if (!c.runtime) c.fail("template \"" + name + "\" cannot be loaded here");
+    if (!c.host) c.fail("template \"" + name + "\" cannot be loaded here");
     try {
-        return c.runtime->templates().get(name).handle();
+        return c.host->templateRoot(name).handle();
     } catch (const LoadError& e) {
         throw LoadError(c.where() + ": template \"" + name + "\": " + e.what());
     }

@@ -21,7 +21,7 @@
 namespace engine {
 
 using Json = nlohmann::json;
-class Runtime;
+class SceneHost;
 
 // A content error: the message names the file, the object path and the field.
 class LoadError : public std::runtime_error {
@@ -34,7 +34,7 @@ struct LoadContext {
     std::string file;
     std::string objectPath;
     std::string field;
-    Runtime* runtime = nullptr;
+    SceneHost* host = nullptr;
     Object* root = nullptr;
     std::vector<std::function<void()>> fixups;
 
@@ -407,8 +407,5 @@ class Registry {
 };
 
 template <class T> T& Object::add() { return static_cast<T&>(addComponent(Registry::global().of<T>())); }
-
-// Registers the engine's own component types; idempotent.
-void registerEngineTypes();
 
 } // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -25,10 +24,8 @@ std::vector<Object*> childrenFirst(Object& root) {
 }
 } // namespace
 
-Scene::Scene(Runtime& runtime, std::string name, bool dormant)
-    : runtime_(runtime), name_(std::move(name)), dormant_(dormant) {
-    registerEngineTypes();
-}
+Scene::Scene(SceneHost& host, std::string name, bool dormant)
+    : host_(host), runtime_(host.runtime()), name_(std::move(name)), dormant_(dormant) {}
 
 Scene::~Scene() {
     tearingDown_ = true;
@@ -43,9 +40,9 @@ Scene::~Scene() {
     systems_.clear();
 }
 
-Time& Scene::time() const { return runtime_.time(); }
-Input& Scene::input() const { return runtime_.input(); }
-Prefs& Scene::prefs() const { return runtime_.prefs(); }
+Time& Scene::time() const { return host_.time(); }
+Input& Scene::input() const { return host_.input(); }
+Prefs& Scene::prefs() const { return host_.prefs(); }
 
 Object& Scene::newObject(const std::string& name, Object* parent) {
     auto* o = new Object(*this, name);
@@ -377,7 +374,7 @@ void Scene::frame() {
     }
     runRoutines();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->lateFrame();
-    if (runtime_.drawHook) runtime_.drawHook(*this);
+    host_.drawScene(*this);
     RoutineClock::current() = previousClock;
 }
 

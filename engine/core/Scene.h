@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -44,12 +45,13 @@ class SceneSystem {
 // A dormant scene (templates) never runs hooks.
 class Scene {
   public:
-    Scene(Runtime& runtime, std::string name, bool dormant = false);
+    Scene(SceneHost& host, std::string name, bool dormant = false);
     ~Scene();
     Scene(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
     Runtime& runtime() const { return runtime_; }
+    SceneHost& sceneHost() const { return host_; }
     Time& time() const;
     Input& input() const;
     Prefs& prefs() const;
@@ -134,6 +136,7 @@ class Scene {
         bool finished = false;
     };
 
+    SceneHost& host_;
     Runtime& runtime_;
     std::string name_;
     bool dormant_;

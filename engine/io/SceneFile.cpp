@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -190,7 +190,7 @@ Object& SceneFile::loadText(Scene& scene, const std::string& text, const std::st
     Scene::Build build(scene);
     LoadContext c;
     c.file = fileName;
-    c.runtime = &scene.runtime();
+    c.host = &scene.sceneHost();
     try {
         Object& root = buildObject(scene, j, parent, c, "");
         c.root = &root;

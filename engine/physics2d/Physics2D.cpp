@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/ContactRecorder2D.h"

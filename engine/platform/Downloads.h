@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <atomic>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenCanvas.h"

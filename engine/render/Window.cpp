@@ -1,7 +1,7 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
 

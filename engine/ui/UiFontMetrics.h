@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 typedef struct _TTF_Font TTF_Font;
 

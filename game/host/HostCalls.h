@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 class Component;

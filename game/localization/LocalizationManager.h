@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

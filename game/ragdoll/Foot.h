@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/audio/SoundSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics2d/Collider2D.h"
 
 namespace game {

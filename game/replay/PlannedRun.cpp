@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/replay/Recording.h"
 
 namespace game {

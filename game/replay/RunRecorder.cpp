@@ -1,6 +1,6 @@
 #include "game/replay/RunRecorder.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "game/replay/ContentHash.h"

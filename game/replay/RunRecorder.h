@@ -2,7 +2,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/replay/Recording.h"
 
 namespace game {

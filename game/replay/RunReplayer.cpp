@@ -1,6 +1,6 @@
 #include "game/replay/RunReplayer.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"

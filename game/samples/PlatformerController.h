@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics3d/CharacterMover.h"
 #include "game/samples/PlatformerRecords.h"
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/scenery/Terrain2D.h"

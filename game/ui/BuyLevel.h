@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/SoundSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "game/core/TextWidget.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include <optional>
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 class Image;

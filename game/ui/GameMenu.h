@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/SoundSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

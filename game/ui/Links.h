@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/audio/SoundSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/TextWidget.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics2d/Joint2D.h"
 #include "engine/physics2d/RigidBody2D.h"
 #include "game/vehicles/TouchSet.h"

@@ -1,4 +1,5 @@
 #include "engine/core/Registry.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

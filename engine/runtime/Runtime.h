@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/SceneHost.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -41,21 +42,26 @@ class Service {
     virtual void frame() {}
 };
 
+// Registers the component types of every engine module; idempotent.
+void registerEngineTypes();
+
 // Owns everything that outlives a scene: time, input, settings, host bridge, templates, the scene itself.
-class Runtime {
+class Runtime final : public SceneHost {
   public:
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
 
     const RuntimeConfig& config() const { return config_; }
-    Time& time() { return time_; }
-    Input& input() { return *input_; }
-    Prefs& prefs() { return *prefs_; }
+    Runtime& runtime() override { return *this; }
+    Time& time() override { return time_; }
+    Input& input() override { return *input_; }
+    Prefs& prefs() override { return *prefs_; }
     HostBridge& host() { return *host_; }
     void setHost(std::unique_ptr<HostBridge> host);
     void setPrefs(std::unique_ptr<Prefs> prefs);
     TemplateStore& templates() { return *templates_; }
+    Object& templateRoot(const std::string& name) override;
     Scene& scene() { return *scene_; }
     void setInputScript(std::unique_ptr<InputScript> script);
     InputScript* inputScript() const { return script_.get(); }
@@ -84,6 +90,9 @@ class Runtime {
 
     // Called in each frame's draw slot; the window sets it.
     std::function<void(Scene&)> drawHook;
+    void drawScene(Scene& scene) override {
+        if (drawHook) drawHook(scene);
+    }
     // Called after each scene load (tests and the program observe scenes this way).
     std::vector<std::function<void(Scene&)>> sceneLoaded;
 

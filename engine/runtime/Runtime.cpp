@@ -1,4 +1,4 @@
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +40,7 @@ Runtime::~Runtime() {
 void Runtime::setHost(std::unique_ptr<HostBridge> host) { host_ = std::move(host); }
 void Runtime::setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
 void Runtime::setInputScript(std::unique_ptr<InputScript> script) { script_ = std::move(script); }
+Object& Runtime::templateRoot(const std::string& name) { return templates_->get(name); }
 
 std::string Runtime::contentPath(const std::string& relative) const {
     if (!relative.empty() && relative[0] == '/') return relative;

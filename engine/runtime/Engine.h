@@ -1,5 +1,5 @@
 #pragma once
-// Everything a component needs from the engine core.
+// Everything a component needs from the engine: the core, the runtime and the services it wires.
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Log.h"
@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
