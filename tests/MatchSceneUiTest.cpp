@@ -6,6 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/core/IGameManager.h"
 #include "game/core/TransportManager.h"
+#include "game/localization/LocalizationManager.h"
 #include "engine/render/CameraEffects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -154,7 +155,12 @@ TEST_F(MatchScreen, ThePreRunPanelShowsTheChosenVehicleAndPose) {
     click("PreRun/Truck");
     click("PreRun/PoseNext");
     frames(1);
+    game::LocalizationManager::instance->SetLang("EN");
+    frames(1);
     EXPECT_EQ(text("PreRun/PoseLabel"), "Roof  2/3");
+    game::LocalizationManager::instance->SetLang("RU");
+    frames(1);
+    EXPECT_EQ(text("PreRun/PoseLabel"), "Крыша  2/3") << "the pose is named in the player's language";
     EXPECT_FLOAT_EQ(ui("PreRun/Truck").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Buggy").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Bike").get<engine::Image>()->color.a, 1.0f);
