@@ -8,6 +8,7 @@
 #include "game/core/TransportManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "engine/render/CameraEffects.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/ScoreMarks.h"
@@ -165,6 +166,36 @@ TEST_F(MatchScreen, ThePreRunPanelShowsTheChosenVehicleAndPose) {
     EXPECT_LT(ui("PreRun/Buggy").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Bike").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Tank").get<engine::Image>()->color.a, 1.0f);
+}
+
+// The pixels of an object's screen rect, as the window shows them.
+std::vector<uint32_t> drawnPixels(engine::Runtime& rt, const engine::Object& o) {
+    auto& render = engine::RenderService::of(rt);
+    render.drawScene(rt.scene());
+    glm::vec4 r = o.get<engine::UiRect>()->screenRect();
+    std::vector<uint32_t> out;
+    for (int y = int(r.y); y < int(r.y + r.w); ++y)
+        for (int x = int(r.x); x < int(r.x + r.z); ++x) out.push_back(render.canvas().pixel(x, y));
+    return out;
+}
+
+// A locked ride shows its name and price on the lock; the button's own label must not show
+// through under the price, whether or not the total pays for it.
+TEST_F(MatchScreen, ALockedRideReadsAsItsNameAndPriceAlone) {
+    for (int total : {0, 5000}) {
+        rt.scene().find<game::GameController>()->totalScore = total;
+        frames(1);
+        for (const char* ride : {"PreRun/Bike", "PreRun/Tank", "PreRun/Rover"}) {
+            engine::Text& label = *ui(std::string(ride) + "/Label").get<engine::Text>();
+            const std::string name = label.text;
+            const auto withLabel = drawnPixels(rt, ui(ride));
+            label.text.clear();
+            const auto without = drawnPixels(rt, ui(ride));
+            label.text = name;
+            EXPECT_TRUE(withLabel == without) << ride << " at a total of " << total;
+            EXPECT_EQ(ui(std::string(ride) + "/Lock/Name").get<engine::Text>()->text, name) << ride;
+        }
+    }
 }
 
 // "+N" where the run scores, in real time; nothing for no points; the flight's points once the
