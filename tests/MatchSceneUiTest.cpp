@@ -198,6 +198,20 @@ TEST_F(MatchScreen, ALockedRideReadsAsItsNameAndPriceAlone) {
     }
 }
 
+// Pieces of the running screen that show at once must not cover each other: the slow-motion
+// cue, the figure buttons (all five, once bought), the score cards and the pause button.
+TEST_F(MatchScreen, TheRunningScreensPiecesDoNotOverlap) {
+    const char* pieces[] = {"HUD/SlowMo", "Placement/Panel", "HUD/ScoreCard", "HUD/TotalCard", "HUD/Pause"};
+    auto overlap = [](glm::vec4 a, glm::vec4 b) {
+        return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    };
+    for (size_t i = 0; i < std::size(pieces); ++i)
+        for (size_t j = i + 1; j < std::size(pieces); ++j)
+            EXPECT_FALSE(overlap(ui(pieces[i]).get<engine::UiRect>()->screenRect(),
+                                 ui(pieces[j]).get<engine::UiRect>()->screenRect()))
+                << pieces[i] << " and " << pieces[j];
+}
+
 // "+N" where the run scores, in real time; nothing for no points; the flight's points once the
 // vehicle has landed. Slow motion closes the picture in and names the speed.
 TEST_F(MatchScreen, ScoringShowsMarksAndSlowMotionIsMarked) {
