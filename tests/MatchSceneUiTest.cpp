@@ -262,8 +262,11 @@ TEST_F(MatchScreen, TheLiveScoreTicksVisibly) {
     frames(30);
     EXPECT_FLOAT_EQ(rect->pressScale(), 1.0f);
     manager->scoreUdary = 7;
-    frames(2);
-    EXPECT_GT(rect->pressScale(), 1.05f);
+    frames(1);
+    EXPECT_GT(rect->pressScale(), 1.1f);
+    const glm::vec4 swollen = rect->screenRect();
+    const glm::vec4 caption = ui("HUD/ScoreCard/Caption").get<engine::UiRect>()->screenRect();
+    EXPECT_GE(swollen.y, caption.y + caption.w) << "the swollen score runs into its caption";
     frames(30);
     EXPECT_FLOAT_EQ(rect->pressScale(), 1.0f);
 }
