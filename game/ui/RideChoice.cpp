@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/PlayerPose.h"
 #include "game/core/TransportManager.h"
-#include "game/localization/LocalizationManager.h"
+#include "game/localization/WordOr.h"
 
 namespace game {
 
@@ -17,9 +17,7 @@ namespace {
 std::string poseTitle(const std::string& name) {
     std::string key = "pose-";
     for (char c : name) key += char(std::tolower(static_cast<unsigned char>(c)));
-    if (const LocalizationManager* words = LocalizationManager::instance.get())
-        if (auto word = words->GetWord(key)) return *word;
-    return name;
+    return wordOr(key, name);
 }
 
 } // namespace
