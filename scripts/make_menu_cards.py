@@ -55,14 +55,21 @@ def fill():
 
 
 def lock(card, item, price):
+    """Takes taps on the whole card; an opaque cover hides the number, and the name stays in view."""
+    cover = "Canvas/Levels/%s/Lock/Cover" % card
     return {"name": "Lock", "components": [
         fill(),
-        {"type": "Image", "shape": "rounded", "cornerRadius": 30, "color": "#17324dc0"},
-        {"type": "ButtonEffect"}, {"type": "Button", "onClick": [
+        {"type": "Image", "color": "#17324d00"},
+        {"type": "ButtonEffect"}, {"type": "Button", "disabledColor": "#c8c8c8ff",
+                                   "targetGraphic": {"ref": cover, "component": "Image"}, "onClick": [
             {"target": {"ref": "Canvas/Shop"}, "method": "PlayClickSound"},
             {"target": {"ref": "Canvas/Levels/%s/Lock" % card}, "method": "ConfirmBuy"}]},
         {"type": "ButtonLevel", "Name": "level%d" % item, "price": price}],
         "children": [
+            {"name": "Cover", "components": [
+                rect(anchorMin=[0, 0.3], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                {"type": "Image", "shape": "rounded", "cornerRadius": 30, "color": "#24415e",
+                 "raycastTarget": False}]},
             {"name": "Icon", "components": [
                 rect(anchoredPosition=[0, 60], sizeDelta=[110, 110]),
                 {"type": "Image", "shape": "icon-lock", "color": GOLD, "raycastTarget": False},
@@ -105,7 +112,8 @@ def card(n, level, index, price, item):
     obj["components"] = [
         rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[x, 0], sizeDelta=[CARD_W, CARD_H]),
         {"type": "Image", "shape": "rounded", "cornerRadius": 30, "color": level.sky},
-        {"type": "ButtonEffect"}, {"type": "Button", "onClick": [
+        # Locked, the card keeps its colours: only the lock's cover dims what is for sale.
+        {"type": "ButtonEffect"}, {"type": "Button", "disabledColor": "#ffffffff", "onClick": [
             {"target": {"ref": "MainMenu"}, "method": "PlayClickSound"},
             {"target": {"ref": "MainMenu"}, "method": "NewGame", "arg": index}]}]
     obj["children"] = children

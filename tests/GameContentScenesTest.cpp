@@ -6,6 +6,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/TransportManager.h"
 #include "game/host/DesktopHost.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/scenery/Camera2DFollow.h"
 
 using gametest::GameTest;
@@ -94,6 +95,32 @@ TEST_F(ShippedScenes, RewardedVideosShowTheirCountdownAndPay) {
         frames(200);
         EXPECT_FALSE(panel.activeSelf());
         EXPECT_EQ(rt.prefs().getInt("totalScore"), 1500) << c.object;
+    }
+}
+
+// What the desktop host puts on the screen itself (the video's countdown, its own pages) is in the
+// player's language like the rest of the menu.
+TEST_F(ShippedScenes, TheHostsOwnScreensSpeakThePlayersLanguage) {
+    struct Case {
+        const char* lang;
+        const char* countdown;
+        const char* policyTitle;
+    };
+    for (Case c : {Case{"RU", "Видео 3", "Конфиденциальность"}, Case{"EN", "Video 3", "Privacy policy"}}) {
+        rt.setHost(game::DesktopHost::fromContent(rt));
+        ASSERT_TRUE(rt.loadSceneNow(1));
+        game::LocalizationManager::instance->SetLang(c.lang);
+        frames(1);
+        find("MainMenu").sendMessage("CoinVideo");
+        frames(1);
+        EXPECT_EQ(find("VideoOverlay").findChild("Panel/Countdown")->get<engine::Text>()->text, c.countdown);
+        frames(200);
+        rt.input().requestClick("Menu/Canvas/PrivacyPolicy");
+        frames(2);
+        engine::Object& dialog = *find("HostPage").findChild("Panel/Dialog");
+        EXPECT_TRUE(dialog.activeInHierarchy()) << c.lang;
+        EXPECT_EQ(dialog.findChild("Title")->get<engine::Text>()->text, c.policyTitle);
+        EXPECT_NE(dialog.findChild("Text")->get<engine::Text>()->text, "");
     }
 }
 

@@ -6,7 +6,9 @@
 #include "game/core/GameController.h"
 #include "game/core/IGameManager.h"
 #include "game/core/TransportManager.h"
+#include "game/localization/LocalizationManager.h"
 #include "engine/render/CameraEffects.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/ScoreMarks.h"
@@ -154,11 +156,60 @@ TEST_F(MatchScreen, ThePreRunPanelShowsTheChosenVehicleAndPose) {
     click("PreRun/Truck");
     click("PreRun/PoseNext");
     frames(1);
+    game::LocalizationManager::instance->SetLang("EN");
+    frames(1);
     EXPECT_EQ(text("PreRun/PoseLabel"), "Roof  2/3");
+    game::LocalizationManager::instance->SetLang("RU");
+    frames(1);
+    EXPECT_EQ(text("PreRun/PoseLabel"), "Крыша  2/3") << "the pose is named in the player's language";
     EXPECT_FLOAT_EQ(ui("PreRun/Truck").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Buggy").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Bike").get<engine::Image>()->color.a, 1.0f);
     EXPECT_LT(ui("PreRun/Tank").get<engine::Image>()->color.a, 1.0f);
+}
+
+// The pixels of an object's screen rect, as the window shows them.
+std::vector<uint32_t> drawnPixels(engine::Runtime& rt, const engine::Object& o) {
+    auto& render = engine::RenderService::of(rt);
+    render.drawScene(rt.scene());
+    glm::vec4 r = o.get<engine::UiRect>()->screenRect();
+    std::vector<uint32_t> out;
+    for (int y = int(r.y); y < int(r.y + r.w); ++y)
+        for (int x = int(r.x); x < int(r.x + r.z); ++x) out.push_back(render.canvas().pixel(x, y));
+    return out;
+}
+
+// A locked ride shows its name and price on the lock; the button's own label must not show
+// through under the price, whether or not the total pays for it.
+TEST_F(MatchScreen, ALockedRideReadsAsItsNameAndPriceAlone) {
+    for (int total : {0, 5000}) {
+        rt.scene().find<game::GameController>()->totalScore = total;
+        frames(1);
+        for (const char* ride : {"PreRun/Bike", "PreRun/Tank", "PreRun/Rover"}) {
+            engine::Text& label = *ui(std::string(ride) + "/Label").get<engine::Text>();
+            const std::string name = label.text;
+            const auto withLabel = drawnPixels(rt, ui(ride));
+            label.text.clear();
+            const auto without = drawnPixels(rt, ui(ride));
+            label.text = name;
+            EXPECT_TRUE(withLabel == without) << ride << " at a total of " << total;
+            EXPECT_EQ(ui(std::string(ride) + "/Lock/Name").get<engine::Text>()->text, name) << ride;
+        }
+    }
+}
+
+// Pieces of the running screen that show at once must not cover each other: the slow-motion
+// cue, the figure buttons (all five, once bought), the score cards and the pause button.
+TEST_F(MatchScreen, TheRunningScreensPiecesDoNotOverlap) {
+    const char* pieces[] = {"HUD/SlowMo", "Placement/Panel", "HUD/ScoreCard", "HUD/TotalCard", "HUD/Pause"};
+    auto overlap = [](glm::vec4 a, glm::vec4 b) {
+        return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    };
+    for (size_t i = 0; i < std::size(pieces); ++i)
+        for (size_t j = i + 1; j < std::size(pieces); ++j)
+            EXPECT_FALSE(overlap(ui(pieces[i]).get<engine::UiRect>()->screenRect(),
+                                 ui(pieces[j]).get<engine::UiRect>()->screenRect()))
+                << pieces[i] << " and " << pieces[j];
 }
 
 // "+N" where the run scores, in real time; nothing for no points; the flight's points once the
@@ -211,8 +262,11 @@ TEST_F(MatchScreen, TheLiveScoreTicksVisibly) {
     frames(30);
     EXPECT_FLOAT_EQ(rect->pressScale(), 1.0f);
     manager->scoreUdary = 7;
-    frames(2);
-    EXPECT_GT(rect->pressScale(), 1.05f);
+    frames(1);
+    EXPECT_GT(rect->pressScale(), 1.1f);
+    const glm::vec4 swollen = rect->screenRect();
+    const glm::vec4 caption = ui("HUD/ScoreCard/Caption").get<engine::UiRect>()->screenRect();
+    EXPECT_GE(swollen.y, caption.y + caption.w) << "the swollen score runs into its caption";
     frames(30);
     EXPECT_FLOAT_EQ(rect->pressScale(), 1.0f);
 }

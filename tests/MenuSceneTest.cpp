@@ -1,4 +1,7 @@
 #include "GameTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ButtonLevel.h"
 #include "game/ui/MainMenu.h"
@@ -99,6 +102,42 @@ TEST_F(MenuScene, TheLocksSellTheLevelsInTheBadgesOrderAtRisingPrices) {
     auto badges = rt.scene().findAll<game::PushLevel>(true);
     ASSERT_EQ(badges.size(), 1u);
     EXPECT_EQ(badges[0]->price, locks);
+}
+
+// A locked card reads as its price and its name: the number under the lock is hidden, and the
+// card stays opaque, so the clouds and smoke of the world behind never show through it.
+TEST_F(MenuScene, ALockedCardShowsItsPriceAndNameOverAnOpaqueCard) {
+    openMenu();
+    auto& render = engine::RenderService::of(rt);
+    engine::Camera& camera = *find("Main Camera").get<engine::Camera>();
+    for (int card = 2; card <= 5; ++card) {
+        engine::Object& level = find("Level" + std::to_string(card));
+        auto drawn = [&] {
+            render.drawScene(rt.scene());
+            // Inside the rounded corners, where the sky is meant to show.
+            glm::vec4 r = level.get<engine::UiRect>()->screenRect();
+            const int inset = 16;
+            std::vector<uint32_t> out;
+            for (int y = int(r.y) + inset; y < int(r.y + r.w) - inset; ++y)
+                for (int x = int(r.x) + inset; x < int(r.x + r.z) - inset; ++x)
+                    out.push_back(render.canvas().pixel(x, y));
+            return out;
+        };
+        const auto shown = drawn();
+        engine::Text& number = *level.findChild("Number")->get<engine::Text>();
+        engine::Text& name = *level.findChild("Name")->get<engine::Text>();
+        const std::string digits = number.text, title = name.text;
+        number.text.clear();
+        EXPECT_TRUE(drawn() == shown) << "card " << card << ": the number shows under the lock";
+        number.text = digits;
+        name.text.clear();
+        EXPECT_FALSE(drawn() == shown) << "card " << card << ": the name is hidden";
+        name.text = title;
+        const engine::Color sky = camera.backgroundColor;
+        camera.backgroundColor = {1, 0, 0, 1};
+        EXPECT_TRUE(drawn() == shown) << "card " << card << ": the world shows through";
+        camera.backgroundColor = sky;
+    }
 }
 
 TEST_F(MenuScene, EachLevelCardStartsItsLevel) {

@@ -51,6 +51,8 @@ class DesktopHost : public engine::HostBridge {
     int videoSecondsLeft() const;
     // The page on show, for the overlay: null when none.
     const Page* pageShowing() const { return page_.empty() ? nullptr : &settings_.pages.at(page_); }
+    // The name of the page on show ("MoreGame", "Policy"); empty when none is.
+    const std::string& pageName() const { return page_; }
     void closePage();
 
   protected:

@@ -1,6 +1,9 @@
 #include "game/host/PageOverlay.h"
 
+#include <cctype>
+
 #include "game/host/DesktopHost.h"
+#include "game/localization/WordOr.h"
 
 namespace game {
 
@@ -25,8 +28,11 @@ void PageOverlay::show() {
     const DesktopHost::Page* page = desktop ? desktop->pageShowing() : nullptr;
     if (_panel && _panel->activeSelf() != (page != nullptr)) _panel->setActive(page != nullptr);
     if (!page) return;
-    setWidgetText(_txtTitle, page->title);
-    setWidgetText(_txtText, page->text);
+    // The host's own words stand where the language file has none for the page.
+    std::string key = "page-";
+    for (char c : desktop->pageName()) key += char(std::tolower(static_cast<unsigned char>(c)));
+    setWidgetText(_txtTitle, wordOr(key + "-title", page->title));
+    setWidgetText(_txtText, wordOr(key + "-text", page->text));
 }
 
 } // namespace game

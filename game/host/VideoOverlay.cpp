@@ -1,6 +1,7 @@
 #include "game/host/VideoOverlay.h"
 
 #include "game/host/DesktopHost.h"
+#include "game/localization/WordOr.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void VideoOverlay::show() {
     auto* desktop = dynamic_cast<DesktopHost*>(&runtime().host());
     const bool playing = desktop && !desktop->videoPlaying().empty();
     if (_panel && _panel->activeSelf() != playing) _panel->setActive(playing);
-    if (playing) setWidgetText(_txtCountdown, "Video " + std::to_string(desktop->videoSecondsLeft()));
+    if (playing) setWidgetText(_txtCountdown, wordOr("video", "Video") + " " + std::to_string(desktop->videoSecondsLeft()));
 }
 
 } // namespace game

@@ -1,12 +1,26 @@
 #include "game/ui/RideChoice.h"
 
+#include <cctype>
 #include <string>
 
 #include "engine/ui/Image.h"
 #include "game/core/PlayerPose.h"
 #include "game/core/TransportManager.h"
+#include "game/localization/WordOr.h"
 
 namespace game {
+
+namespace {
+
+// The pose's name in the player's language ("pose-" and the name in lower case); the object's own
+// name where the language file has no word for it.
+std::string poseTitle(const std::string& name) {
+    std::string key = "pose-";
+    for (char c : name) key += char(std::tolower(static_cast<unsigned char>(c)));
+    return wordOr(key, name);
+}
+
+} // namespace
 
 void RideChoice::fields(engine::FieldList<RideChoice>& f) {
     f.add("_vehicles", &RideChoice::_vehicles).add("_poseLabel", &RideChoice::_poseLabel).add("dimmed", &RideChoice::dimmed);
@@ -22,7 +36,7 @@ void RideChoice::onFrame() {
     const int i = poses->curPose;
     const engine::Object* pose = i >= 0 && size_t(i) < poses->_pose.size() ? poses->_pose[size_t(i)].get() : nullptr;
     if (!pose) return;
-    setWidgetText(_poseLabel, pose->name() + "  " + std::to_string(i + 1) + "/" + std::to_string(poses->_pose.size()));
+    setWidgetText(_poseLabel, poseTitle(pose->name()) + "  " + std::to_string(i + 1) + "/" + std::to_string(poses->_pose.size()));
 }
 
 } // namespace game
