@@ -22,7 +22,7 @@ TEST(ShippedLabels, EveryOneLineLabelFitsItsRectInBothLanguages) {
         for (int scene : {1, 2}) {
             ASSERT_TRUE(rt.loadSceneNow(scene));
             rt.frame(1.0f / 60);
-            SDL_Renderer* renderer = engine::RenderService::of(rt).canvas().renderer();
+            const float rasterScale = engine::RenderService::of(rt).draw().gridScale();
             auto& metrics = engine::UiFontMetrics::of(rt);
             int checked = 0;
             for (engine::Text* text : rt.scene().findAll<engine::Text>(true)) {
@@ -37,7 +37,7 @@ TEST(ShippedLabels, EveryOneLineLabelFitsItsRectInBothLanguages) {
                 const float sizeScale = place.size.y > 0 ? place.canvasSize().y / place.size.y : 1;
                 const int pixelSize = int(std::lround(text->fontSize * m.scale * sizeScale));
                 const float room = place.canvasSize().x * m.scale;
-                const float width = metrics.width(renderer, shown, pixelSize);
+                const float width = metrics.width(rasterScale, shown, pixelSize);
                 EXPECT_LE(width, room + 1) << lang << ", scene " << scene << ": " << text->object().path() << " \""
                                           << shown << "\"";
                 ++checked;
