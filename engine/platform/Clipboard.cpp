@@ -16,4 +16,16 @@ bool copyToClipboard(const std::string& text, std::string* why) {
     return true;
 }
 
+std::string clipboardText(std::string* why) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (why) *why = "no window, so no clipboard";
+        return {};
+    }
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    if (out.empty() && why) *why = "the clipboard holds no text";
+    return out;
+}
+
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/core/Registry.h"
+#include "game/replay/ShareCodePaste.h"
 #include "game/replay/TimelinePanel.h"
 
 namespace game {
@@ -7,6 +8,7 @@ namespace game {
 void registerReplayTypes() {
     auto& r = engine::Registry::global();
     r.add<TimelinePanel>("TimelinePanel");
+    r.add<ShareCodePaste>("ShareCodePaste");
 }
 
 } // namespace game
