@@ -21,7 +21,7 @@ void loadNumbers(const Json& j, LoadContext& c, std::initializer_list<std::pair<
             if (key == name) target = slot;
         if (!target) c.fail("unknown key \"" + key + "\"");
         if (!value.is_number()) c.fail(key + ": expected a number, got " + jsonKind(value));
-        *target = value.get<float>();
+        *target = readFloat(value, c);
     }
 }
 
