@@ -14,6 +14,8 @@ namespace {
 
 // Deeper trees are damaged content, not levels; the builder recurses once per level.
 constexpr int kMaxDepth = 128;
+// Far beyond any level, well inside float: what physics and drawing can take.
+constexpr double kMaxCoordinate = 1e6;
 
 const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                    "rotation", "scale", "components", "children", "template"};
@@ -43,6 +45,7 @@ void applyObjectFields(Object& o, const Json& j, LoadContext& c) {
     if (j.contains("position")) {
         Vec3 p{};
         field("position", p);
+        checkRange(p, FieldRange{-kMaxCoordinate, kMaxCoordinate}, c);
         o.transform().setLocalPosition(p);
     }
     if (j.contains("rotation")) {
