@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Window.h"
+#include "game/core/MatchParts.h"
 #include "game/host/DesktopHost.h"
 #include "game/playtest/SensibleDriver.h"
 #include "game/ui/RunReport.h"
@@ -65,6 +66,7 @@ int run(const Options& o) {
     config.deviceLanguage = o.lang;
     engine::Runtime rt(config);
     rt.setHost(game::DesktopHost::fromContent(rt));
+    game::requireMatchParts(rt);
 
     if (o.level >= 0) rt.prefs().setInt("curLevel", o.level);
     if (o.vehicle >= 0) rt.prefs().setInt("curPlayer", o.vehicle);
@@ -109,6 +111,8 @@ int run(const Options& o) {
         }
     }
     if (o.dumpRequested) printDump(rt, o);
+    // A scene switch that failed: headless runs report it; a window run reached the menu instead.
+    if (!rt.sceneError().empty() && (o.headless || rt.sceneIndex() != engine::Runtime::kMenuScene)) return 1;
     return 0;
 }
 
