@@ -138,6 +138,7 @@ void Runtime::frame(float realDeltaTime) {
     time_.frameCount =
         frameIndex_ + 1; // frames begun, so a routine started before the first frame sees it pass
 
+    if (prefs_->hasPendingWrites()) prefs_->flush();
     for (HostMessage& m : host_->takeMessages()) scene_->sendMessageTo(m.object, m.method, m.arg);
     for (auto& [type, service] : services_) service->frame();
     if (script_) {
