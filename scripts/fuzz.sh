@@ -45,15 +45,17 @@ for t in "${targets[@]}"; do
   seed "$t" | while read -r f; do cp -n "$f" "$corpus/" 2>/dev/null || true; done
   log="$build/fuzz-$t.log"
   # -timeout: one input running longer than this is a hang; -rss_limit_mb: runaway memory.
-  if ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-     "$build/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-     -max_len=262144 -print_final_stats=1 -artifact_prefix="$artifacts" >"$log" 2>&1; then
-    result=ok
-  else
-    result=FOUND; status=1
-  fi
+  # Ctrl-C (or SIGINT) ends a run early with its statistics; only a finding counts as a failure.
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$build/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=262144 -print_final_stats=1 -artifact_prefix="$artifacts" >"$log" 2>&1 || true
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   found=$(ls "$artifacts" | wc -l)
+  if [ "$found" -gt 0 ] || grep -q '^SUMMARY: \|ERROR: libFuzzer' "$log"; then
+    result=FOUND; status=1
+  else
+    result=ok
+  fi
   echo "$t: $result, $execs executions in ${seconds} s, $found crash/hang inputs (log $log)"
 done
 exit $status

@@ -1,6 +1,7 @@
 #pragma once
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -264,6 +265,97 @@ template <class M> void checkRange(const M& v, const FieldRange& r, LoadContext&
         for (auto& e : v) checkRange(e, r, c);
     }
 }
+
+// Fields of a plain value type inside components (a motor, a material), declared the way a component
+// declares its own: `static void fields(ValueFields<V>& f) { f.add("friction", &V::friction).atLeast(0); }`.
+// Loading (a JSON object, every key optional, unknown keys refused), dumping, copying and the bounds
+// all come from that one list.
+template <class V> class ValueFields {
+  public:
+    struct Entry {
+        std::string name;
+        std::vector<std::string> aliases;
+        std::optional<FieldRange> range;
+        bool rangeable = false;
+        std::function<void(const Json&, V&, LoadContext&, const Entry&)> load;
+        std::function<Json(const V&)> save;
+        std::function<void(V&, const CopyContext&)> remap;
+    };
+
+    template <class M> ValueFields& add(const std::string& name, M V::*member) {
+        Entry e;
+        e.name = name;
+        e.rangeable = IsRangeable<M>::value;
+        e.load = [member](const Json& j, V& v, LoadContext& c, const Entry& self) {
+            FieldTraits<M>::load(j, v.*member, c);
+            if constexpr (IsRangeable<M>::value)
+                if (self.range) checkRange(v.*member, *self.range, c);
+        };
+        e.save = [member](const V& v) { return FieldTraits<M>::save(v.*member); };
+        e.remap = [member](V& v, const CopyContext& c) { FieldTraits<M>::remap(v.*member, c); };
+        entries_.push_back(std::move(e));
+        return *this;
+    }
+    // Another key content may use for the field declared just before (read only; dumps use the name).
+    ValueFields& alias(const std::string& key) {
+        entries_.back().aliases.push_back(key);
+        return *this;
+    }
+    ValueFields& range(double min, double max) {
+        if (!entries_.back().rangeable)
+            throw std::logic_error("range() on field \"" + entries_.back().name + "\", which holds no numbers");
+        entries_.back().range = FieldRange{min, max};
+        return *this;
+    }
+    ValueFields& atLeast(double min) { return range(min, std::numeric_limits<double>::infinity()); }
+
+    static const ValueFields& of() {
+        static const ValueFields list = [] {
+            ValueFields f;
+            V::fields(f);
+            return f;
+        }();
+        return list;
+    }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+  private:
+    std::vector<Entry> entries_;
+};
+
+template <class V>
+concept HasValueFields = requires(ValueFields<V>& f) { V::fields(f); };
+
+template <class V> struct FieldTraits<V, std::enable_if_t<HasValueFields<V>>> {
+    static void load(const Json& j, V& v, LoadContext& c) {
+        const auto& entries = ValueFields<V>::of().entries();
+        auto known = [&] {
+            std::string k;
+            for (auto& e : entries) k += (k.empty() ? "" : ", ") + e.name;
+            return k;
+        };
+        if (!j.is_object()) c.fail("expected an object with " + known() + ", got " + jsonKind(j));
+        const std::string field = c.field;
+        for (auto& [key, value] : j.items()) {
+            const typename ValueFields<V>::Entry* found = nullptr;
+            for (auto& e : entries)
+                if (e.name == key || std::find(e.aliases.begin(), e.aliases.end(), key) != e.aliases.end())
+                    found = &e;
+            if (!found) c.fail("unknown key \"" + key + "\"; use " + known());
+            c.field = field + "." + key;
+            found->load(value, v, c, *found);
+            c.field = field;
+        }
+    }
+    static Json save(const V& v) {
+        Json out = Json::object();
+        for (auto& e : ValueFields<V>::of().entries()) out[e.name] = e.save(v);
+        return out;
+    }
+    static void remap(V& v, const CopyContext& c) {
+        for (auto& e : ValueFields<V>::of().entries()) e.remap(v, c);
+    }
+};
 
 struct FieldBase;
 template <class M> void setRange(FieldBase& f, const FieldRange& r);
