@@ -44,6 +44,16 @@ class EarlyProbe : public Probe {
     }
 };
 
+// A value type inside a component, declared like a component's fields.
+struct Spring {
+    float stiffness = 1;
+    int coils = 0;
+    static void fields(engine::ValueFields<Spring>& f) {
+        f.add("stiffness", &Spring::stiffness).alias("k").range(0, 100);
+        f.add("coils", &Spring::coils);
+    }
+};
+
 // Numbers of each kind, some with declared bounds.
 class Gauge : public engine::Component {
   public:
@@ -53,7 +63,9 @@ class Gauge : public engine::Component {
     engine::Vec2 offset;
     engine::Color tint;
     std::vector<float> marks;
+    Spring spring;
     static void fields(engine::FieldList<Gauge>& f) {
+        f.add("spring", &Gauge::spring);
         f.add("count", &Gauge::count)
             .add("small", &Gauge::small)
             .add("size", &Gauge::size)

@@ -80,8 +80,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "level.json: R: Gauge.marks: must be at least 0, got -2"},
         BadFile{R"({"name": "R", "components": [{"type": "Gauge", "tint": ["red", 0, 0]}]})",
                 "level.json: R: Gauge.tint: expected numbers in [r, g, b] or [r, g, b, a], got a string"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "spring": {"k": 500}}]})",
+                "level.json: R: Gauge.spring.k: must be between 0 and 100, got 500"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "spring": {"turns": 1}}]})",
+                "level.json: R: Gauge.spring: unknown key \"turns\"; use stiffness, coils"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "spring": 3}]})",
+                "level.json: R: Gauge.spring: expected an object with stiffness, coils, got an integer"},
         BadFile{R"({"name": "R", "rotation": 1e400})",
                 "level.json: invalid JSON: number overflow parsing '1e400'"}));
+
+// One declaration gives a value type its loading (with aliases), its dump and its copy.
+TEST(SceneFile, ValueTypesLoadDumpAndCopyFromTheirFieldList) {
+    coretest::registerProbes();
+    Runtime rt;
+    Object& root = SceneFile::loadText(
+        rt.scene(), R"({"name": "R", "components": [{"type": "Gauge", "spring": {"k": 7.5, "coils": 4}}]})", "v.json");
+    Json dump = dumpComponents(rt.scene(), {"Gauge"});
+    ASSERT_EQ(dump.size(), 1u);
+    EXPECT_EQ(dump[0]["fields"]["spring"], Json({{"stiffness", 7.5}, {"coils", 4}}));
+    Object& copy = rt.scene().copy(root);
+    EXPECT_EQ(copy.get<coretest::Gauge>()->spring.stiffness, 7.5f);
+    EXPECT_EQ(copy.get<coretest::Gauge>()->spring.coils, 4);
+}
 
 // A tree deeper than any level is refused with a message, not a stack overflow.
 TEST(SceneFile, DeepNestingIsAnError) {
