@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Window.h"
+#include "game/core/MatchParts.h"
 #include "game/host/DesktopHost.h"
 #include "game/playtest/SensibleDriver.h"
 #include "game/replay/RecordingFile.h"
@@ -73,6 +74,7 @@ int run(const Options& o) {
     config.deviceLanguage = o.lang;
     engine::Runtime rt(config);
     rt.setHost(game::DesktopHost::fromContent(rt));
+    game::requireMatchParts(rt);
 
     if (o.level >= 0) rt.prefs().setInt("curLevel", o.level);
     if (o.vehicle >= 0) rt.prefs().setInt("curPlayer", o.vehicle);
@@ -163,6 +165,8 @@ int run(const Options& o) {
             return 1;
         }
     }
+    // A scene switch that failed: headless runs report it; a window run reached the menu instead.
+    if (!rt.sceneError().empty() && (o.headless || rt.sceneIndex() != engine::Runtime::kMenuScene)) return 1;
     return 0;
 }
 

@@ -10,6 +10,7 @@ std::vector<std::string>& events() {
 void registerProbes() {
     engine::Registry::global().add<Probe>("Probe");
     engine::Registry::global().add<EarlyProbe>("EarlyProbe");
+    engine::Registry::global().add<Gauge>("Gauge");
 }
 
 } // namespace coretest

@@ -44,6 +44,40 @@ class EarlyProbe : public Probe {
     }
 };
 
+// A value type inside a component, declared like a component's fields.
+struct Spring {
+    float stiffness = 1;
+    int coils = 0;
+    static void fields(engine::ValueFields<Spring>& f) {
+        f.add("stiffness", &Spring::stiffness).alias("k").range(0, 100);
+        f.add("coils", &Spring::coils);
+    }
+};
+
+// Numbers of each kind, some with declared bounds.
+class Gauge : public engine::Component {
+  public:
+    int count = 0;
+    uint8_t small = 0;
+    float size = 1;
+    engine::Vec2 offset;
+    engine::Color tint;
+    std::vector<float> marks;
+    Spring spring;
+    static void fields(engine::FieldList<Gauge>& f) {
+        f.add("spring", &Gauge::spring);
+        f.add("count", &Gauge::count)
+            .add("small", &Gauge::small)
+            .add("size", &Gauge::size)
+            .range(0.01, 100)
+            .add("offset", &Gauge::offset)
+            .range(-1000, 1000)
+            .add("tint", &Gauge::tint)
+            .add("marks", &Gauge::marks)
+            .atLeast(0);
+    }
+};
+
 void registerProbes();
 
 } // namespace coretest

@@ -47,6 +47,13 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
         {"\n3 jump Jump", "s.input: line 2: unknown action \"jump\""},
         {"3 key T sideways", "s.input: line 1: key needs a key name and down or up"},
         {"3 touch 0 down 5", "s.input: line 1: touch down needs x and y"},
+        {"1 press Jump\n2 press Jmup", "s.input: line 2: unknown button \"Jmup\" (Jump, Brake, Boom, Turn, Create or Fire1)"},
+        {"3 key Esc down", "s.input: line 1: unknown key \"Esc\""},
+        {"3 press Jump now", "s.input: line 1: unexpected \"now\" after the press event"},
+        {"3 key T down twice", "s.input: line 1: unexpected \"twice\" after the key event"},
+        {"3 quit later", "s.input: line 1: unexpected \"later\" after the quit event"},
+        {"3 touch 0 down 5 1e400", "s.input: line 1: touch down needs x and y"},
+        {"99999999999999999999 quit", "s.input: line 1: expected a frame number, got \"99999999999999999999\""},
     };
     for (auto& c : cases) {
         try {
@@ -56,6 +63,21 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
     }
+}
+
+// Windows line endings, clicks with spaces in their paths, and keys the window reports.
+TEST(InputScript, CrlfAndNamesAsWritten) {
+    InputScript script = InputScript::parse("1 click Canvas/Levels/Level 1\r\n2 key F3 down\r\n3 quit\r\n", "s.input");
+    ASSERT_EQ(script.events().size(), 3u);
+    EXPECT_EQ(script.events()[0].name, "Canvas/Levels/Level 1");
+    EXPECT_EQ(script.events()[1].name, "F3");
+    EXPECT_FALSE(script.quitRequested(2));
+    EXPECT_TRUE(script.quitRequested(3));
+}
+
+TEST(InputScript, AFolderOrMissingFileIsAnError) {
+    EXPECT_THROW(InputScript::load(testing::TempDir()), LoadError);
+    EXPECT_THROW(InputScript::load(testing::TempDir() + "/no-such.input"), LoadError);
 }
 
 TEST(Input, KeyboardBindingsHoldTheVirtualButtonsAndSmoothTheAxis) {

@@ -187,4 +187,46 @@ TEST_F(Physics2DBody, ColliderAddedBeforeItsBodyMovesOntoTheBody) {
     EXPECT_EQ(physics().overlapCircle({0, 0.5f}, 0.1f).size(), 1u);
 }
 
+// Values that would break the world never reach it: the setter keeps the old value and says so once.
+TEST_F(Physics2DBody, NonFiniteOrHugeInputsAreRefusedWithOneLogLine) {
+    load(kGround);
+    RigidBody2D& b = addBox("Box", {0, 3}, R"(, "mass": 2)");
+    LogCapture log;
+    b.setMass(1e38f);
+    b.setMass(std::numeric_limits<float>::quiet_NaN());
+    b.setVelocity({std::numeric_limits<float>::infinity(), 0});
+    b.addForce({1e30f, 0});
+    b.addTorque(std::numeric_limits<float>::quiet_NaN());
+    b.movePosition({0, 1e20f});
+    EXPECT_EQ(b.mass(), 2.0f);
+    EXPECT_NEAR(b.box2dBody()->GetMass(), 2.0f, 1e-4f);
+    steps(5);
+    EXPECT_TRUE(std::isfinite(b.position().y));
+    EXPECT_LT(std::fabs(b.position().y), 10.0f);
+    EXPECT_EQ(log.count("refused"), 1) << log.text();
+    EXPECT_TRUE(log.contains("RigidBody2D Box: refused mass 1e+38")) << log.text();
+}
+
+// Something still breaking a body (here Box2D itself is handed a NaN) costs that object, not the world.
+TEST_F(Physics2DBody, ABodyThatStopsBeingFiniteIsRemovedBeforeItSpreads) {
+    load(kGround);
+    addBox("Other", {3, 0.5f});
+    RigidBody2D& b = addBox("Box", {0, 3});
+    LogCapture log;
+    b.box2dBody()->SetLinearVelocity({std::numeric_limits<float>::quiet_NaN(), 0});
+    steps(3);
+    EXPECT_EQ(scene().findObject("Box"), nullptr);
+    EXPECT_EQ(log.count("stopped being finite"), 1) << log.text();
+    EXPECT_TRUE(log.contains("RigidBody2D Box: its pose or motion stopped being finite")) << log.text();
+    steps(20);
+    EXPECT_TRUE(std::isfinite(obj("Other").transform().position2().y));
+}
+
+TEST_F(Physics2DBody, BodyFieldsOutOfRangeAreLoadErrors) {
+    for (const char* bad : {R"(, "mass": 1e38)", R"(, "mass": -1)", R"(, "velocity": [0, 1e9])"})
+        EXPECT_THROW(addBox("Bad", {0, 3}, bad), LoadError) << bad;
+    EXPECT_THROW(load(R"({"name": "Far", "position": [1e30, 0], "components": [{"type": "RigidBody2D"}]})"),
+                 LoadError);
+}
+
 } // namespace

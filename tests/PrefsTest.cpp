@@ -339,3 +339,48 @@ TEST_F(PrefsFile, DefaultPathFollowsXdgHomeAndSaveDir) {
     setOrUnset("HOME", savedHome);
     setOrUnset("XDG_DATA_HOME", savedXdg);
 }
+
+// Another program holding the write lock: writes wait in memory, reads see them, nothing stalls for
+// long, and all of them land in order once the lock goes.
+TEST_F(PrefsFile, ALockedStoreDefersWritesWithoutLosingThem) {
+    auto prefs = Prefs::open(path);
+    prefs->setInt("totalScore", 10);
+    prefs->setString("gone", "x");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        engine::LogCapture log;
+        prefs->setInt("totalScore", 20);
+        prefs->deleteKey("gone");
+        prefs->setFloat("volume", 0.5f);
+        EXPECT_EQ(log.count("is locked by another program"), 1) << log.text();
+    }
+    EXPECT_TRUE(prefs->hasPendingWrites());
+    EXPECT_FALSE(prefs->saved("totalScore"));
+    EXPECT_TRUE(prefs->saved("lang"));
+    EXPECT_EQ(prefs->getInt("totalScore"), 20);
+    EXPECT_FALSE(prefs->hasKey("gone"));
+    EXPECT_FLOAT_EQ(prefs->getFloat("volume"), 0.5f);
+    prefs->flush();
+    EXPECT_TRUE(prefs->hasPendingWrites()) << "still locked";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    prefs->flush();
+    EXPECT_FALSE(prefs->hasPendingWrites());
+    EXPECT_TRUE(prefs->saved("totalScore"));
+    prefs.reset();
+    auto again = Prefs::open(path);
+    EXPECT_EQ(again->getInt("totalScore"), 20);
+    EXPECT_FALSE(again->hasKey("gone"));
+    EXPECT_FLOAT_EQ(again->getFloat("volume"), 0.5f);
+}
+
+TEST(Prefs, AFailedWriteIsNotSaved) {
+    auto prefs = Prefs::open(":memory:");
+    engine::LogCapture log;
+    prefs->setFloat("v", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(prefs->saved("v"));
+    prefs->setFloat("v", 1);
+    EXPECT_TRUE(prefs->saved("v"));
+}

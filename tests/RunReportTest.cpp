@@ -36,6 +36,8 @@ TEST(RunReport, ShowsTheTalliesAndTheStoredTotal) {
          {"Run finished: level 2, vehicle 1", "impacts 120", "fractures 45", "severed parts 12 3 parts",
           "flight 76 2.5 s in the air", "run score 253", "new total 1253 saved"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+    EXPECT_NE(game::RunReport::describe(m, 1253, false).find("NOT SAVED"), std::string::npos);
+    EXPECT_NE(game::RunReport::describe(m, 1253, false, true).find("not saved yet"), std::string::npos);
 }
 
 TEST(RunReport, WritesOncePerFinishedRunAndNeverInTheMenu) {

@@ -58,7 +58,72 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"name": "R" "x": 1})",
                 "level.json: invalid JSON: parse error at line 1, column 16: syntax error while parsing "
                 "object - unexpected string literal; expected "
-                "'}'"}));
+                "'}'"},
+        // Numbers: no wraps, no infinities, declared bounds hold.
+        BadFile{R"({"name": "R", "layer": 4294967297})",
+                "level.json: R: layer: integer 4294967297 is out of range (-2147483648 to 2147483647)"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "count": 18446744073709551615}]})",
+                "level.json: R: Gauge.count: integer 18446744073709551615 is out of range (-2147483648 to "
+                "2147483647)"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "small": -1}]})",
+                "level.json: R: Gauge.small: integer -1 is out of range (0 to 255)"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "count": 1.5}]})",
+                "level.json: R: Gauge.count: expected an integer, got a number"},
+        BadFile{R"({"name": "R", "position": [1e39, 0]})",
+                "level.json: R: position: number 1e+39 is beyond the float range"},
+        BadFile{R"({"name": "R", "scale": -1e300})", "level.json: R: scale: number -1e+300 is beyond the float range"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "size": 0}]})",
+                "level.json: R: Gauge.size: must be between 0.01 and 100, got 0"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "offset": [0, 5000]}]})",
+                "level.json: R: Gauge.offset: must be between -1000 and 1000, got 5000"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "marks": [1, -2]}]})",
+                "level.json: R: Gauge.marks: must be at least 0, got -2"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "tint": ["red", 0, 0]}]})",
+                "level.json: R: Gauge.tint: expected numbers in [r, g, b] or [r, g, b, a], got a string"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "spring": {"k": 500}}]})",
+                "level.json: R: Gauge.spring.k: must be between 0 and 100, got 500"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "spring": {"turns": 1}}]})",
+                "level.json: R: Gauge.spring: unknown key \"turns\"; use stiffness, coils"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "spring": 3}]})",
+                "level.json: R: Gauge.spring: expected an object with stiffness, coils, got an integer"},
+        BadFile{R"({"name": "R", "rotation": 1e400})",
+                "level.json: invalid JSON: number overflow parsing '1e400'"}));
+
+// One declaration gives a value type its loading (with aliases), its dump and its copy.
+TEST(SceneFile, ValueTypesLoadDumpAndCopyFromTheirFieldList) {
+    coretest::registerProbes();
+    Runtime rt;
+    Object& root = SceneFile::loadText(
+        rt.scene(), R"({"name": "R", "components": [{"type": "Gauge", "spring": {"k": 7.5, "coils": 4}}]})", "v.json");
+    Json dump = dumpComponents(rt.scene(), {"Gauge"});
+    ASSERT_EQ(dump.size(), 1u);
+    EXPECT_EQ(dump[0]["fields"]["spring"], Json({{"stiffness", 7.5}, {"coils", 4}}));
+    Object& copy = rt.scene().copy(root);
+    EXPECT_EQ(copy.get<coretest::Gauge>()->spring.stiffness, 7.5f);
+    EXPECT_EQ(copy.get<coretest::Gauge>()->spring.coils, 4);
+}
+
+// A tree deeper than any level is refused with a message, not a stack overflow.
+TEST(SceneFile, DeepNestingIsAnError) {
+    Runtime rt;
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < 20000; ++i) text += "]}";
+    try {
+        SceneFile::loadText(rt.scene(), text, "deep.json");
+        FAIL() << "expected a load error";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("deep.json: n/n/n"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("children: objects nest deeper than 128 levels"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(SceneFile, AFolderIsNotAScene) {
+    Runtime rt;
+    EXPECT_THROW(SceneFile::load(rt.scene(), rt.config().contentDir), LoadError);
+}
 
 TEST(SceneFile, ValuesOfEveryKindLoadAndDump) {
     coretest::registerProbes();

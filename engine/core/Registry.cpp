@@ -1,5 +1,7 @@
 #include "engine/core/Registry.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -48,10 +50,36 @@ std::string jsonKind(const Json& j) {
     }
 }
 
+double readDouble(const Json& j, LoadContext& c) {
+    if (!j.is_number()) c.fail("expected a number, got " + jsonKind(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) c.fail("expected a finite number, got " + j.dump());
+    return d;
+}
+
+float readFloat(const Json& j, LoadContext& c) {
+    const double d = readDouble(j, c);
+    if (std::fabs(d) > double(FLT_MAX)) c.fail("number " + j.dump() + " is beyond the float range");
+    return float(d);
+}
+
+void failOutOfRange(double got, const FieldRange& r, LoadContext& c) {
+    std::ostringstream s;
+    s << "must be ";
+    if (std::isinf(r.max))
+        s << "at least " << r.min;
+    else if (std::isinf(r.min))
+        s << "at most " << r.max;
+    else
+        s << "between " << r.min << " and " << r.max;
+    s << ", got " << got;
+    c.fail(s.str());
+}
+
 void FieldTraits<Vec2>::load(const Json& j, Vec2& v, LoadContext& c) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         c.fail("expected [x, y], got " + jsonKind(j));
-    v = {j[0].get<float>(), j[1].get<float>()};
+    v = {readFloat(j[0], c), readFloat(j[1], c)};
 }
 
 void FieldTraits<Vec3>::load(const Json& j, Vec3& v, LoadContext& c) {
@@ -59,13 +87,15 @@ void FieldTraits<Vec3>::load(const Json& j, Vec3& v, LoadContext& c) {
         c.fail("expected [x, y] or [x, y, z], got " + jsonKind(j));
     for (auto& e : j)
         if (!e.is_number()) c.fail("expected numbers in [x, y, z]");
-    v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    v = {readFloat(j[0], c), readFloat(j[1], c), j.size() == 3 ? readFloat(j[2], c) : 0.0f};
 }
 
 void FieldTraits<Color>::load(const Json& j, Color& v, LoadContext& c) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-             j.size() == 4 ? j[3].get<float>() : 1.0f};
+        for (auto& e : j)
+            if (!e.is_number()) c.fail("expected numbers in [r, g, b] or [r, g, b, a], got " + jsonKind(e));
+        v = {readFloat(j[0], c), readFloat(j[1], c), readFloat(j[2], c),
+             j.size() == 4 ? readFloat(j[3], c) : 1.0f};
         return;
     }
     if (!j.is_string()) c.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + jsonKind(j));
@@ -99,10 +129,10 @@ void FieldTraits<Curve>::load(const Json& j, Curve& v, LoadContext& c) {
             c.fail("a curve key is [t, v] or [t, v, in, out]");
         for (auto& e : k)
             if (!e.is_number()) c.fail("curve keys hold numbers");
-        CurveKey key{k[0].get<float>(), k[1].get<float>(), 0, 0};
+        CurveKey key{readFloat(k[0], c), readFloat(k[1], c), 0, 0};
         if (k.size() == 4) {
-            key.inTangent = k[2].get<float>();
-            key.outTangent = k[3].get<float>();
+            key.inTangent = readFloat(k[2], c);
+            key.outTangent = readFloat(k[3], c);
             allPairs = false;
         }
         keys.push_back(key);
@@ -140,9 +170,9 @@ void FieldTraits<Arg>::load(const Json& j, Arg& v, LoadContext& c) {
     else if (j.is_boolean())
         v = j.get<bool>();
     else if (j.is_number_integer())
-        v = j.get<int>();
+        v = readInteger<int>(j, c);
     else if (j.is_number())
-        v = j.get<float>();
+        v = readFloat(j, c);
     else if (j.is_string())
         v = j.get<std::string>();
     else

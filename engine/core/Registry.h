@@ -1,5 +1,10 @@
 #pragma once
+#include <cfloat>
+#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +62,27 @@ template <class T, class Enable = void> struct FieldTraits;
 
 std::string jsonKind(const Json& j);
 
+// Every number read from content goes through these two: a wrong kind, an integer outside T's range
+// or a number beyond float's range is a LoadError, never a wrap or an infinity.
+template <class T> T readInteger(const Json& j, LoadContext& c) {
+    static_assert(std::is_integral_v<T>);
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (u <= uint64_t(std::numeric_limits<T>::max())) return T(u);
+    } else if (j.is_number_integer()) {
+        const int64_t i = j.get<int64_t>();
+        if (i >= int64_t(std::numeric_limits<T>::min()) &&
+            (i < 0 || uint64_t(i) <= uint64_t(std::numeric_limits<T>::max())))
+            return T(i);
+    } else {
+        c.fail("expected an integer, got " + jsonKind(j));
+    }
+    c.fail("integer " + j.dump() + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) +
+           " to " + std::to_string(std::numeric_limits<T>::max()) + ")");
+}
+float readFloat(const Json& j, LoadContext& c);
+double readDouble(const Json& j, LoadContext& c);
+
 template <> struct FieldTraits<bool> {
     static void load(const Json& j, bool& v, LoadContext& c) {
         if (!j.is_boolean()) c.fail("expected true or false, got " + jsonKind(j));
@@ -69,8 +95,7 @@ template <> struct FieldTraits<bool> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void load(const Json& j, T& v, LoadContext& c) {
-        if (!j.is_number_integer()) c.fail("expected an integer, got " + jsonKind(j));
-        v = j.get<T>();
+        v = readInteger<T>(j, c);
     }
     static Json save(const T& v) { return v; }
     static void remap(T&, const CopyContext&) {}
@@ -78,8 +103,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void load(const Json& j, T& v, LoadContext& c) {
-        if (!j.is_number_integer()) c.fail("expected an integer, got " + jsonKind(j));
-        v = T(j.get<int>());
+        v = T(readInteger<int>(j, c));
     }
     static Json save(const T& v) { return int(v); }
     static void remap(T&, const CopyContext&) {}
@@ -87,8 +111,10 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void load(const Json& j, T& v, LoadContext& c) {
-        if (!j.is_number()) c.fail("expected a number, got " + jsonKind(j));
-        v = j.get<T>();
+        if constexpr (std::is_same_v<T, float>)
+            v = readFloat(j, c);
+        else
+            v = T(readDouble(j, c));
     }
     static Json save(const T& v) { return v; }
     static void remap(T&, const CopyContext&) {}
@@ -209,13 +235,148 @@ template <class T> struct FieldTraits<std::vector<T>> {
     }
 };
 
+// Bounds declared beside a field (FieldList::range); every number in the value must lie within them.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+};
+void failOutOfRange(double got, const FieldRange& r, LoadContext& c);
+
+template <class M> struct IsRangeable : std::bool_constant<(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) ||
+                                                          std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3>> {};
+template <class E> struct IsRangeable<std::vector<E>> : IsRangeable<E> {};
+
+// Walks the numbers inside a loaded value.
+template <class M> void checkRange(const M& v, const FieldRange& r, LoadContext& c) {
+    auto one = [&](double x) {
+        if (!(x >= r.min && x <= r.max)) failOutOfRange(x, r, c);
+    };
+    if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>)
+        one(double(v));
+    else if constexpr (std::is_same_v<M, Vec2>) {
+        one(v.x);
+        one(v.y);
+    } else if constexpr (std::is_same_v<M, Vec3>) {
+        one(v.x);
+        one(v.y);
+        one(v.z);
+    } else {
+        static_assert(IsRangeable<M>::value, "range() is for numbers, vectors and lists of them");
+        for (auto& e : v) checkRange(e, r, c);
+    }
+}
+
+// Fields of a plain value type inside components (a motor, a material), declared the way a component
+// declares its own: `static void fields(ValueFields<V>& f) { f.add("friction", &V::friction).atLeast(0); }`.
+// Loading (a JSON object, every key optional, unknown keys refused), dumping, copying and the bounds
+// all come from that one list.
+template <class V> class ValueFields {
+  public:
+    struct Entry {
+        std::string name;
+        std::vector<std::string> aliases;
+        std::optional<FieldRange> range;
+        bool rangeable = false;
+        std::function<void(const Json&, V&, LoadContext&, const Entry&)> load;
+        std::function<Json(const V&)> save;
+        std::function<void(V&, const CopyContext&)> remap;
+    };
+
+    template <class M> ValueFields& add(const std::string& name, M V::*member) {
+        Entry e;
+        e.name = name;
+        e.rangeable = IsRangeable<M>::value;
+        e.load = [member](const Json& j, V& v, LoadContext& c, const Entry& self) {
+            FieldTraits<M>::load(j, v.*member, c);
+            if constexpr (IsRangeable<M>::value)
+                if (self.range) checkRange(v.*member, *self.range, c);
+        };
+        e.save = [member](const V& v) { return FieldTraits<M>::save(v.*member); };
+        e.remap = [member](V& v, const CopyContext& c) { FieldTraits<M>::remap(v.*member, c); };
+        entries_.push_back(std::move(e));
+        return *this;
+    }
+    // Another key content may use for the field declared just before (read only; dumps use the name).
+    ValueFields& alias(const std::string& key) {
+        entries_.back().aliases.push_back(key);
+        return *this;
+    }
+    ValueFields& range(double min, double max) {
+        if (!entries_.back().rangeable)
+            throw std::logic_error("range() on field \"" + entries_.back().name + "\", which holds no numbers");
+        entries_.back().range = FieldRange{min, max};
+        return *this;
+    }
+    ValueFields& atLeast(double min) { return range(min, std::numeric_limits<double>::infinity()); }
+
+    static const ValueFields& of() {
+        static const ValueFields list = [] {
+            ValueFields f;
+            V::fields(f);
+            return f;
+        }();
+        return list;
+    }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+  private:
+    std::vector<Entry> entries_;
+};
+
+template <class V>
+concept HasValueFields = requires(ValueFields<V>& f) { V::fields(f); };
+
+template <class V> struct FieldTraits<V, std::enable_if_t<HasValueFields<V>>> {
+    static void load(const Json& j, V& v, LoadContext& c) {
+        const auto& entries = ValueFields<V>::of().entries();
+        auto known = [&] {
+            std::string k;
+            for (auto& e : entries) k += (k.empty() ? "" : ", ") + e.name;
+            return k;
+        };
+        if (!j.is_object()) c.fail("expected an object with " + known() + ", got " + jsonKind(j));
+        const std::string field = c.field;
+        for (auto& [key, value] : j.items()) {
+            const typename ValueFields<V>::Entry* found = nullptr;
+            for (auto& e : entries)
+                if (e.name == key || std::find(e.aliases.begin(), e.aliases.end(), key) != e.aliases.end())
+                    found = &e;
+            if (!found) c.fail("unknown key \"" + key + "\"; use " + known());
+            c.field = field + "." + key;
+            found->load(value, v, c, *found);
+            c.field = field;
+        }
+    }
+    static Json save(const V& v) {
+        Json out = Json::object();
+        for (auto& e : ValueFields<V>::of().entries()) out[e.name] = e.save(v);
+        return out;
+    }
+    static void remap(V& v, const CopyContext& c) {
+        for (auto& e : ValueFields<V>::of().entries()) e.remap(v, c);
+    }
+};
+
+struct FieldBase;
+template <class M> void setRange(FieldBase& f, const FieldRange& r);
+
 struct FieldBase {
     std::string name;
+    std::optional<FieldRange> range;
     virtual ~FieldBase() = default;
     virtual void load(Component& target, const Json& j, LoadContext& c) const = 0;
     virtual Json save(const Component& source) const = 0;
     virtual void copy(Component& dst, const Component& src, const CopyContext& c) const = 0;
+    virtual void limit(const FieldRange& r) = 0;
 };
+
+// A range on a field without numbers is a mistake in the declaration, found at start-up.
+template <class M> void setRange(FieldBase& f, const FieldRange& r) {
+    if constexpr (IsRangeable<M>::value)
+        f.range = r;
+    else
+        throw std::logic_error("range() on field \"" + f.name + "\", which holds no numbers");
+}
 
 using MethodFn = std::function<void(Component&, const Arg&)>;
 
@@ -254,8 +415,12 @@ template <class T> class FieldList {
         struct F : FieldBase {
             M T::*ptr;
             void load(Component& t, const Json& j, LoadContext& c) const override {
-                FieldTraits<M>::load(j, static_cast<T&>(t).*ptr, c);
+                M& v = static_cast<T&>(t).*ptr;
+                FieldTraits<M>::load(j, v, c);
+                if constexpr (IsRangeable<M>::value)
+                    if (range) checkRange(v, *range, c);
             }
+            void limit(const FieldRange& r) override { setRange<M>(*this, r); }
             Json save(const Component& s) const override {
                 return FieldTraits<M>::save(static_cast<const T&>(s).*ptr);
             }
@@ -271,6 +436,15 @@ template <class T> class FieldList {
         replace(std::move(f));
         return *this;
     }
+    // Bounds for the field declared just before: content outside [min, max] is a LoadError naming the
+    // file, object and field. Numbers are always finite; this adds the bounds the component needs.
+    FieldList& range(double min, double max) {
+        last_->limit(FieldRange{min, max});
+        return *this;
+    }
+    // At least `min` (a size, a mass, a count).
+    FieldList& atLeast(double min) { return range(min, std::numeric_limits<double>::infinity()); }
+
     // Same as add; kept apart so field lists read as the content sees them.
     template <class M> FieldList& ref(const std::string& name, M T::*member) { return add(name, member); }
 
@@ -284,8 +458,11 @@ template <class T> class FieldList {
             void load(Component& t, const Json& j, LoadContext& c) const override {
                 M v = get(static_cast<T&>(t));
                 FieldTraits<M>::load(j, v, c);
+                if constexpr (IsRangeable<M>::value)
+                    if (range) checkRange(v, *range, c);
                 set(static_cast<T&>(t), v);
             }
+            void limit(const FieldRange& r) override { setRange<M>(*this, r); }
             Json save(const Component& s) const override {
                 return FieldTraits<M>::save(get(static_cast<const T&>(s)));
             }
@@ -358,6 +535,7 @@ template <class T> class FieldList {
             static_assert(sizeof(A) == 0, "unsupported handler argument");
     }
     void replace(std::unique_ptr<FieldBase> f) {
+        last_ = f.get();
         for (auto& existing : info_.fields)
             if (existing->name == f->name) {
                 existing = std::move(f);
@@ -366,6 +544,7 @@ template <class T> class FieldList {
         info_.fields.push_back(std::move(f));
     }
     TypeInfo& info_;
+    FieldBase* last_ = nullptr;
 };
 
 template <class T>

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,8 @@ class InputScript {
   private:
     std::vector<Event> events_;
     std::vector<std::string> tapsToRelease_;
-    size_t next_ = 0;
+    size_t next_ = 0; // events before it are applied; a frame only looks at the ones from here
+    std::optional<uint64_t> quitFrame_;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/io/SceneFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,11 @@
 namespace engine {
 
 namespace {
+
+// Deeper trees are damaged content, not levels; the builder recurses once per level.
+constexpr int kMaxDepth = 128;
+// Far beyond any level, well inside float: what physics and drawing can take.
+constexpr double kMaxCoordinate = 1e6;
 
 const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                    "rotation", "scale", "components", "children", "template"};
@@ -39,6 +45,7 @@ void applyObjectFields(Object& o, const Json& j, LoadContext& c) {
     if (j.contains("position")) {
         Vec3 p{};
         field("position", p);
+        checkRange(p, FieldRange{-kMaxCoordinate, kMaxCoordinate}, c);
         o.transform().setLocalPosition(p);
     }
     if (j.contains("rotation")) {
@@ -49,7 +56,10 @@ void applyObjectFields(Object& o, const Json& j, LoadContext& c) {
     if (j.contains("scale")) {
         Vec3 s{1, 1, 1};
         if (j["scale"].is_number())
-            s = Vec3(j["scale"].get<float>());
+        {
+            c.field = "scale";
+            s = Vec3(readFloat(j["scale"], c));
+        }
         else
             field("scale", s);
         o.transform().setLocalScale(s);
@@ -82,7 +92,12 @@ void loadComponent(Object& o, const Json& j, LoadContext& c, size_t index) {
         }
         const FieldBase* f = type->field(key);
         if (!f) c.fail("unknown field \"" + key + "\" of " + typeName);
-        f->load(comp, value, c);
+        try {
+            f->load(comp, value, c);
+        } catch (const Json::exception& e) {
+            // A value type read the JSON in a way it does not hold; still the content's fault.
+            c.fail(std::string("unreadable value: ") + e.what());
+        }
     }
     c.field.clear();
 }
@@ -99,8 +114,13 @@ void checkComponents(Object& o, size_t first, const std::string& file, const std
 }
 
 Object& buildObject(Scene& scene, const Json& j, Object* parent, LoadContext& c,
-                    const std::string& parentPath) {
+                    const std::string& parentPath, int depth) {
     if (!j.is_object()) c.fail("expected an object, got " + jsonKind(j));
+    if (depth > kMaxDepth) {
+        c.objectPath = parentPath;
+        c.field = "children";
+        c.fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     const bool named = !name.empty();
     if (name.empty() && j.contains("template") && j["template"].is_string()) {
@@ -151,7 +171,7 @@ Object& buildObject(Scene& scene, const Json& j, Object* parent, LoadContext& c,
     if (j.contains("children")) {
         c.field = "children";
         if (!j["children"].is_array()) c.fail("expected a list of objects");
-        for (auto& child : j["children"]) buildObject(scene, child, o, c, path);
+        for (auto& child : j["children"]) buildObject(scene, child, o, c, path, depth + 1);
         c.objectPath = path;
     }
     // Activity last, so an inactive object's children are still built the same way.
@@ -159,11 +179,20 @@ Object& buildObject(Scene& scene, const Json& j, Object* parent, LoadContext& c,
     return *o;
 }
 
+int depthOf(const Object* o) {
+    int d = 0;
+    for (; o; o = o->parent()) ++d;
+    return d;
+}
+
 std::string readFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw LoadError(path + ": is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path + ": cannot read the file");
     std::ostringstream s;
     s << in.rdbuf();
+    if (in.bad()) throw LoadError(path + ": cannot read the file");
     return s.str();
 }
 
@@ -172,7 +201,8 @@ std::string readFile(const std::string& path) {
 Json SceneFile::parse(const std::string& text, const std::string& fileName) {
     try {
         return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers the parser cannot hold (1e400).
         std::string what = e.what();
         auto at = what.find("] ");
         throw LoadError(fileName +
@@ -192,7 +222,7 @@ Object& SceneFile::loadText(Scene& scene, const std::string& text, const std::st
     c.file = fileName;
     c.host = &scene.sceneHost();
     try {
-        Object& root = buildObject(scene, j, parent, c, "");
+        Object& root = buildObject(scene, j, parent, c, "", depthOf(parent));
         c.root = &root;
         // Fixups may be added while running (none today), so index.
         for (size_t i = 0; i < c.fixups.size(); ++i) c.fixups[i]();

@@ -320,9 +320,11 @@ void BoxCollider2D::fields(FieldList<BoxCollider2D>& f) {
     f.base<Collider2D>();
     f.prop<Vec2>(
         "size", [](const C& c) { return c.size_; }, [](C& c, const Vec2& v) { c.setSize(v); });
+    f.range(0, 1e5);
     f.prop<float>(
         "edgeRadius", [](const C& c) { return c.edgeRadius_; },
         [](C& c, const float& v) { c.setEdgeRadius(v); });
+    f.range(0, 100);
 }
 
 void BoxCollider2D::setSize(Vec2 s) {
@@ -346,6 +348,7 @@ void CircleCollider2D::fields(FieldList<CircleCollider2D>& f) {
     f.base<Collider2D>();
     f.prop<float>(
         "radius", [](const C& c) { return c.radius_; }, [](C& c, const float& v) { c.setRadius(v); });
+    f.range(0, 1e5);
 }
 
 void CircleCollider2D::setRadius(float r) {
@@ -362,6 +365,7 @@ void CapsuleCollider2D::fields(FieldList<CapsuleCollider2D>& f) {
     f.base<Collider2D>();
     f.prop<Vec2>(
         "size", [](const C& c) { return c.size_; }, [](C& c, const Vec2& v) { c.setSize(v); });
+    f.range(0, 1e5);
     f.prop<bool>(
         "horizontal", [](const C& c) { return c.horizontal_; },
         [](C& c, const bool& v) { c.setHorizontal(v); });

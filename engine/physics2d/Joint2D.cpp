@@ -11,40 +11,15 @@
 
 namespace engine {
 
-namespace {
-
-void loadNumbers(const Json& j, LoadContext& c, std::initializer_list<std::pair<const char*, float*>> keys) {
-    if (!j.is_object()) c.fail("expected an object, got " + jsonKind(j));
-    for (auto& [key, value] : j.items()) {
-        float* target = nullptr;
-        for (auto& [name, slot] : keys)
-            if (key == name) target = slot;
-        if (!target) c.fail("unknown key \"" + key + "\"");
-        if (!value.is_number()) c.fail(key + ": expected a number, got " + jsonKind(value));
-        *target = value.get<float>();
-    }
+void JointMotor2D::fields(ValueFields<JointMotor2D>& f) {
+    f.add("motorSpeed", &JointMotor2D::motorSpeed).alias("speed").range(-1e6, 1e6);
+    f.add("maxMotorTorque", &JointMotor2D::maxMotorTorque).alias("torque").range(0, 1e9);
 }
 
-} // namespace
-
-void FieldTraits<JointMotor2D>::load(const Json& j, JointMotor2D& v, LoadContext& c) {
-    loadNumbers(j, c,
-                {{"motorSpeed", &v.motorSpeed},
-                 {"speed", &v.motorSpeed},
-                 {"maxMotorTorque", &v.maxMotorTorque},
-                 {"torque", &v.maxMotorTorque}});
-}
-
-Json FieldTraits<JointMotor2D>::save(const JointMotor2D& v) {
-    return Json{{"motorSpeed", v.motorSpeed}, {"maxMotorTorque", v.maxMotorTorque}};
-}
-
-void FieldTraits<JointSuspension2D>::load(const Json& j, JointSuspension2D& v, LoadContext& c) {
-    loadNumbers(j, c, {{"dampingRatio", &v.dampingRatio}, {"frequency", &v.frequency}, {"angle", &v.angle}});
-}
-
-Json FieldTraits<JointSuspension2D>::save(const JointSuspension2D& v) {
-    return Json{{"dampingRatio", v.dampingRatio}, {"frequency", v.frequency}, {"angle", v.angle}};
+void JointSuspension2D::fields(ValueFields<JointSuspension2D>& f) {
+    f.add("dampingRatio", &JointSuspension2D::dampingRatio).range(0, 1000);
+    f.add("frequency", &JointSuspension2D::frequency).range(0, 1000);
+    f.add("angle", &JointSuspension2D::angle).range(-1e6, 1e6);
 }
 
 void Joint2D::fields(FieldList<Joint2D>& f) {

@@ -14,28 +14,18 @@ namespace engine {
 class Physics2D;
 
 // motorSpeed in deg/s (a slider's in units/s); for SliderJoint2D maxMotorTorque is the max force.
+// Content: {"motorSpeed": s, "maxMotorTorque": t} (also "speed", "torque").
 struct JointMotor2D {
     float motorSpeed = 0;
     float maxMotorTorque = 10000;
+    static void fields(ValueFields<JointMotor2D>& f);
 };
 // angle: the suspension axis in world degrees when the joint is made.
 struct JointSuspension2D {
     float dampingRatio = 0.7f;
     float frequency = 2;
     float angle = 90;
-};
-
-// Content: {"motorSpeed": s, "maxMotorTorque": t} (also "speed", "torque").
-template <> struct FieldTraits<JointMotor2D> {
-    static void load(const Json& j, JointMotor2D& v, LoadContext& c);
-    static Json save(const JointMotor2D& v);
-    static void remap(JointMotor2D&, const CopyContext&) {}
-};
-// Content: {"dampingRatio": d, "frequency": f, "angle": a}.
-template <> struct FieldTraits<JointSuspension2D> {
-    static void load(const Json& j, JointSuspension2D& v, LoadContext& c);
-    static Json save(const JointSuspension2D& v);
-    static void remap(JointSuspension2D&, const CopyContext&) {}
+    static void fields(ValueFields<JointSuspension2D>& f);
 };
 
 // Joins the body on this object to connectedBody (none = the world). The Box2D joint exists while

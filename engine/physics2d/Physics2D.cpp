@@ -230,7 +230,7 @@ void Physics2D::applyEffectors() {
 void Physics2D::writeBack() {
     for (auto& r : bodies_) {
         RigidBody2D* b = alive(r);
-        if (!b || !b->box2dBody()) continue;
+        if (!b || !b->box2dBody() || b->dropIfBroken()) continue;
         b->finishStep();
         b->writeToTransform();
     }

@@ -1,5 +1,6 @@
 #include "engine/physics2d/PhysicsSettings2D.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -14,8 +15,8 @@ namespace {
 
 int layerByName(const PhysicsSettings2D& s, const Json& j) {
     if (j.is_number_integer()) {
-        int i = j.get<int>();
-        return i >= 0 && i < CollisionFilter2D::kLayers ? i : -1;
+        int64_t i = j.get<int64_t>();
+        return i >= 0 && i < CollisionFilter2D::kLayers ? int(i) : -1;
     }
     if (!j.is_string()) return -1;
     for (size_t i = 0; i < s.layerNames.size(); ++i)
@@ -51,18 +52,19 @@ PhysicsSettings2D PhysicsSettings2D::parse(const std::string& text, const std::s
     };
     if (j.contains("gravity")) {
         const Json& g = j["gravity"];
-        if (g.is_array() && g.size() == 2 && g[0].is_number() && g[1].is_number())
+        auto small = [](const Json& n) { return n.is_number() && std::fabs(n.get<double>()) <= 1e6; };
+        if (g.is_array() && g.size() == 2 && small(g[0]) && small(g[1]))
             s.gravity = Vec2(g[0].get<float>(), g[1].get<float>());
         else
-            bad("gravity", "expected [x, y]");
+            bad("gravity", "expected [x, y] with numbers within 1e6");
     }
     for (auto [name, target] : {std::pair{"velocityIterations", &s.velocityIterations},
                                 std::pair{"positionIterations", &s.positionIterations}}) {
         if (!j.contains(name)) continue;
-        if (j[name].is_number_integer() && j[name].get<int>() > 0)
-            *target = j[name].get<int>();
+        if (j[name].is_number_integer() && j[name].get<int64_t>() > 0 && j[name].get<int64_t>() <= 1000)
+            *target = int(j[name].get<int64_t>());
         else
-            bad(name, "expected a positive integer");
+            bad(name, "expected an integer from 1 to 1000");
     }
     s.layerNames.assign(CollisionFilter2D::kLayers, "");
     if (j.contains("layers")) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -28,15 +29,19 @@ void RigidBody2D::fields(FieldList<RigidBody2D>& f) {
         [](B& b, const bool& v) { b.setKinematic(v); });
     f.prop<float>(
         "mass", [](const B& b) { return b.mass_; }, [](B& b, const float& v) { b.setMass(v); });
+    f.range(0, kMaxMass);
     f.prop<float>(
         "gravityScale", [](const B& b) { return b.gravityScale_; },
         [](B& b, const float& v) { b.setGravityScale(v); });
+    f.range(-1000, 1000);
     f.prop<float>(
         "linearDrag", [](const B& b) { return b.linearDrag_; },
         [](B& b, const float& v) { b.setLinearDrag(v); });
+    f.range(0, 1e4);
     f.prop<float>(
         "angularDrag", [](const B& b) { return b.angularDrag_; },
         [](B& b, const float& v) { b.setAngularDrag(v); });
+    f.range(0, 1e4);
     f.prop<bool>(
         "freezePositionX", [](const B& b) { return b.freezePositionX_; },
         [](B& b, const bool& v) { b.setFreezePositionX(v); });
@@ -50,9 +55,11 @@ void RigidBody2D::fields(FieldList<RigidBody2D>& f) {
         [](B& b, const bool& v) { b.setContinuous(v); });
     f.prop<Vec2>(
         "velocity", [](const B& b) { return b.velocity(); }, [](B& b, const Vec2& v) { b.setVelocity(v); });
+    f.range(-kMaxSpeed, kMaxSpeed);
     f.prop<float>(
         "angularVelocity", [](const B& b) { return b.angularVelocity(); },
         [](B& b, const float& v) { b.setAngularVelocity(v); });
+    f.range(-kMaxSpin, kMaxSpin);
 }
 
 Physics2D* RigidBody2D::world() const { return scene().findSystem<Physics2D>(); }
@@ -85,6 +92,10 @@ void RigidBody2D::resync() {
 }
 
 void RigidBody2D::createBody() {
+    // Box2D asserts on such a pose; the body stays out of the world instead.
+    if (refused("position", transform().position2(), kMaxCoordinate) ||
+        refused("rotation", transform().rotationZ(), 1e9f))
+        return;
     Physics2D& w = scene().system<Physics2D>();
     b2BodyDef def;
     def.type = isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
@@ -161,12 +172,40 @@ void RigidBody2D::setKinematic(bool on) {
     applyMass();
 }
 
+bool RigidBody2D::refused(const char* what, float value, float limit) {
+    if (std::isfinite(value) && std::fabs(value) <= limit) return false;
+    if (!warned_) {
+        warned_ = true;
+        logError("RigidBody2D ", object().path(), ": refused ", what, " ", value, " (finite, within ", limit,
+                 "); further refusals on this body are not logged");
+    }
+    return true;
+}
+
+bool RigidBody2D::refused(const char* what, Vec2 value, float limit) {
+    return refused(what, value.x, limit) || refused(what, value.y, limit);
+}
+
+bool RigidBody2D::dropIfBroken() {
+    const b2Vec2 p = body_->GetPosition(), v = body_->GetLinearVelocity();
+    const float a = body_->GetAngle(), w = body_->GetAngularVelocity();
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y) &&
+        std::isfinite(a) && std::isfinite(w))
+        return false;
+    logError("RigidBody2D ", object().path(), ": its pose or motion stopped being finite; the object is removed");
+    body_->SetEnabled(false); // out of the broad phase now, before a NaN box reaches it
+    scene().remove(object());
+    return true;
+}
+
 void RigidBody2D::setMass(float m) {
+    if (refused("mass", m, kMaxMass)) return;
     mass_ = m;
     applyMass();
 }
 
 void RigidBody2D::setGravityScale(float s) {
+    if (refused("gravity scale", s, 1000)) return;
     gravityScale_ = s;
     if (body_) {
         body_->SetGravityScale(s);
@@ -175,11 +214,13 @@ void RigidBody2D::setGravityScale(float s) {
 }
 
 void RigidBody2D::setLinearDrag(float d) {
+    if (refused("linear drag", d, 1e4f)) return;
     linearDrag_ = d;
     if (body_) body_->SetLinearDamping(d);
 }
 
 void RigidBody2D::setAngularDrag(float d) {
+    if (refused("angular drag", d, 1e4f)) return;
     angularDrag_ = d;
     if (body_) body_->SetAngularDamping(d);
 }
@@ -255,6 +296,7 @@ void RigidBody2D::applyMass() {
 Vec2 RigidBody2D::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_; }
 
 void RigidBody2D::setVelocity(Vec2 v) {
+    if (refused("velocity", v, kMaxSpeed)) return;
     velocity_ = v;
     if (body_) body_->SetLinearVelocity(toB2(v));
 }
@@ -264,12 +306,13 @@ float RigidBody2D::angularVelocity() const {
 }
 
 void RigidBody2D::setAngularVelocity(float degPerSec) {
+    if (refused("angular velocity", degPerSec, kMaxSpin)) return;
     angularVelocity_ = degPerSec;
     if (body_) body_->SetAngularVelocity(degPerSec * kDeg2Rad);
 }
 
 void RigidBody2D::addForce(Vec2 force, ForceMode mode) {
-    if (!body_) return;
+    if (!body_ || refused("force", force, kMaxForce)) return;
     if (mode == ForceMode::Force)
         body_->ApplyForceToCenter(toB2(force), true);
     else
@@ -277,7 +320,8 @@ void RigidBody2D::addForce(Vec2 force, ForceMode mode) {
 }
 
 void RigidBody2D::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
-    if (!body_) return;
+    if (!body_ || refused("force", force, kMaxForce) || refused("force point", worldPoint, kMaxCoordinate))
+        return;
     if (mode == ForceMode::Force)
         body_->ApplyForce(toB2(force), toB2(worldPoint), true);
     else
@@ -285,7 +329,7 @@ void RigidBody2D::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode
 }
 
 void RigidBody2D::addTorque(float torque, ForceMode mode) {
-    if (!body_) return;
+    if (!body_ || refused("torque", torque, kMaxForce)) return;
     if (mode == ForceMode::Force)
         body_->ApplyTorque(torque, true);
     else
@@ -293,6 +337,7 @@ void RigidBody2D::addTorque(float torque, ForceMode mode) {
 }
 
 void RigidBody2D::movePosition(Vec2 worldTarget) {
+    if (refused("move target", worldTarget, kMaxCoordinate)) return;
     hasMoveTarget_ = true;
     moveTarget_ = worldTarget;
 }
@@ -303,6 +348,7 @@ std::optional<Vec2> RigidBody2D::pendingMoveTarget() const {
 }
 
 void RigidBody2D::moveRotation(float degrees) {
+    if (refused("rotation target", degrees, 1e9f)) return;
     hasRotationTarget_ = true;
     rotationTarget_ = degrees;
 }
@@ -327,6 +373,7 @@ void RigidBody2D::syncFromTransform() {
     uint64_t stamp = t.chainChangeStamp();
     if (stamp == syncedStamp_) return;
     syncedStamp_ = stamp;
+    if (refused("position", t.position2(), kMaxCoordinate) || refused("rotation", t.rotationZ(), 1e9f)) return;
     float angle = nearestAngle(body_->GetAngle(), t.rotationZ() * kDeg2Rad);
     body_->SetTransform(toB2(t.position2()), angle);
     body_->SetAwake(true);

@@ -27,6 +27,14 @@ class RigidBody2D : public Component {
   public:
     static void fields(FieldList<RigidBody2D>& f);
 
+    // What reaches Box2D stays within these; a setter given a non-finite or larger value logs once per
+    // body and keeps the value it had. Far beyond anything the game moves, well inside float.
+    static constexpr float kMaxMass = 1e6f;
+    static constexpr float kMaxSpeed = 1e4f;      // m/s
+    static constexpr float kMaxSpin = 1e6f;       // deg/s
+    static constexpr float kMaxForce = 1e9f;      // N or N s
+    static constexpr float kMaxCoordinate = 1e6f; // m from the origin
+
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool on);
     // Total mass; the colliders' densities only decide how it is spread. 0 or less: mass from densities.
@@ -76,6 +84,11 @@ class RigidBody2D : public Component {
   private:
     friend class Physics2D;
     friend class Collider2D;
+    // True (after one log line per body) when `value` is not finite or beyond `limit`.
+    bool refused(const char* what, float value, float limit);
+    bool refused(const char* what, Vec2 value, float limit);
+    // After a step: a body whose pose or motion is no longer finite leaves the world before it spreads.
+    bool dropIfBroken();
     Physics2D* world() const;
     // Makes or drops the Box2D body to match whether the component is enabled.
     void resync();
@@ -123,6 +136,7 @@ class RigidBody2D : public Component {
     bool drivenThisStep_ = false; // moved by movePosition or moveRotation during the last step
     float lockedX_ = 0;
     bool registered_ = false;
+    bool warned_ = false;
     uint64_t parentStamp_ = ~uint64_t(0);
     glm::mat3 parentInverse_{1};
     float parentCos_ = 1, parentSin_ = 0;

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kMemory = ":memory:";
+constexpr int kWriteWaitMs = 5;
 // Compared verbatim with the stored SQL: a file made by anything else is not ours to write into.
 const char* const kSchema =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind "
@@ -90,7 +91,13 @@ fs::path homeDir() {
 void Prefs::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void Prefs::Closer::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
-Prefs::~Prefs() = default;
+Prefs::~Prefs() {
+    if (pending_.empty() || !db_) return;
+    sqlite3_busy_timeout(db_.get(), 2000); // the last chance: waiting is better than losing the write
+    flush();
+    for (const Write& w : pending_)
+        logError("settings store ", path_, ": key \"", w.key, "\" could not be written, the store stayed locked");
+}
 
 std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
     std::unique_ptr<Prefs> store(new Prefs(path));
@@ -177,6 +184,8 @@ Prefs::Connection Prefs::connect() {
     delete_ = prepare("DELETE FROM prefs WHERE key = ?1");
     deleteAll_ = prepare("DELETE FROM prefs");
     if (!has_ || !get_ || !upsert_ || !delete_ || !deleteAll_) return failure(sqlite3_errcode(raw));
+    // From here on a lock held elsewhere costs a frame a few milliseconds at most; see submit().
+    sqlite3_busy_timeout(raw, kWriteWaitMs);
     return {Outcome::Ready, ""};
 }
 
@@ -218,29 +227,40 @@ sqlite3_stmt* Prefs::lookup(sqlite3_stmt* st, const std::string& key, const char
     return nullptr;
 }
 
+const Prefs::Write* Prefs::pendingFor(const std::string& key) const {
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+        if (it->kind == "*" || it->key == key) return &*it;
+    return nullptr;
+}
+
 bool Prefs::hasKey(const std::string& key) const {
+    if (const Write* w = pendingFor(key)) return w->kind != "" && w->kind != "*";
     ResetOnExit reset{has_.get()};
     return lookup(has_.get(), key, nullptr) != nullptr;
 }
 
 bool Prefs::hasKind(const std::string& key, const std::string& kind) const {
+    if (const Write* w = pendingFor(key)) return w->kind == kind;
     ResetOnExit reset{get_.get()};
     return lookup(get_.get(), key, kind.c_str()) != nullptr;
 }
 
 int Prefs::getInt(const std::string& key) const {
+    if (const Write* w = pendingFor(key)) return w->kind == "int" ? int(w->number) : 0;
     ResetOnExit reset{get_.get()};
     sqlite3_stmt* row = lookup(get_.get(), key, "int");
     return row ? sqlite3_column_int(row, 0) : 0;
 }
 
 float Prefs::getFloat(const std::string& key) const {
+    if (const Write* w = pendingFor(key)) return w->kind == "float" ? float(w->number) : 0.0f;
     ResetOnExit reset{get_.get()};
     sqlite3_stmt* row = lookup(get_.get(), key, "float");
     return row ? static_cast<float>(sqlite3_column_double(row, 0)) : 0.0f;
 }
 
 std::string Prefs::getString(const std::string& key) const {
+    if (const Write* w = pendingFor(key)) return w->kind == "string" ? w->text : "";
     ResetOnExit reset{get_.get()};
     sqlite3_stmt* row = lookup(get_.get(), key, "string");
     if (!row) return "";
@@ -256,41 +276,82 @@ sqlite3_stmt* Prefs::bindUpsert(const std::string& key, const char* kind) {
 
 // A bind that failed leaves its parameter NULL, which the NOT NULL constraint refuses: every failure
 // surfaces at the step.
-void Prefs::runWrite(sqlite3_stmt* st, const char* action, const std::string& key) {
+int Prefs::attempt(const Write& w) {
+    sqlite3_stmt* st = nullptr;
+    if (w.kind == "*") {
+        st = deleteAll_.get();
+    } else if (w.kind.empty()) {
+        st = delete_.get();
+        bindText(st, 1, w.key);
+    } else {
+        st = bindUpsert(w.key, w.kind.c_str());
+        if (w.kind == "int")
+            sqlite3_bind_int(st, 3, int(w.number));
+        else if (w.kind == "float")
+            sqlite3_bind_double(st, 3, w.number);
+        else
+            bindText(st, 3, w.text);
+    }
     ResetOnExit reset{st};
-    if (sqlite3_step(st) == SQLITE_DONE) return;
-    logError("settings store ", path_, ": could not ", action, key.empty() ? "" : " key \"", key,
-             key.empty() ? "" : "\"", ": ", sqlite3_errmsg(db_.get()), "; nothing was changed");
+    const int rc = sqlite3_step(st);
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_DONE) {
+        if (w.kind == "*") failed_.clear();
+        failed_.erase(w.key);
+        return rc;
+    }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return SQLITE_BUSY;
+    const std::string action = w.kind == "*" ? "delete every key" : w.kind.empty() ? "delete" : "write";
+    logError("settings store ", path_, ": could not ", action, w.kind == "*" ? "" : " key \"", w.kind == "*" ? "" : w.key,
+             w.kind == "*" ? "" : "\"", ": ", sqlite3_errmsg(db_.get()), "; nothing was changed");
+    if (w.kind != "*") failed_.insert(w.key);
+    return rc;
 }
 
-void Prefs::setInt(const std::string& key, int v) {
-    sqlite3_stmt* st = bindUpsert(key, "int");
-    sqlite3_bind_int(st, 3, v);
-    runWrite(st, "write", key);
+void Prefs::submit(Write w) {
+    if (!db_) return;
+    if (pending_.empty() && attempt(w) != SQLITE_BUSY) return;
+    if (!busyLogged_) {
+        busyLogged_ = true;
+        logWarn("settings store ", path_, " is locked by another program; writes wait and are retried");
+    }
+    pending_.push_back(std::move(w));
+    flush();
 }
+
+void Prefs::flush() {
+    size_t done = 0;
+    while (done < pending_.size() && attempt(pending_[done]) != SQLITE_BUSY) ++done;
+    pending_.erase(pending_.begin(), pending_.begin() + long(done));
+    if (pending_.empty() && done > 0 && busyLogged_) {
+        busyLogged_ = false;
+        logInfo("settings store ", path_, ": the waiting writes are saved");
+    }
+}
+
+bool Prefs::saved(const std::string& key) const {
+    if (failed_.count(key)) return false;
+    for (const Write& w : pending_)
+        if (w.kind == "*" || w.key == key) return false;
+    return true;
+}
+
+void Prefs::setInt(const std::string& key, int v) { submit({key, "int", "", double(v)}); }
 
 void Prefs::setFloat(const std::string& key, float v) {
     if (std::isnan(v)) { // SQLite would store it as NULL
         logError("settings store ", path_, ": refused to write NaN under key \"", key,
                  "\"; nothing was changed");
+        failed_.insert(key);
         return;
     }
-    sqlite3_stmt* st = bindUpsert(key, "float");
-    sqlite3_bind_double(st, 3, v);
-    runWrite(st, "write", key);
+    submit({key, "float", "", double(v)});
 }
 
-void Prefs::setString(const std::string& key, const std::string& v) {
-    sqlite3_stmt* st = bindUpsert(key, "string");
-    bindText(st, 3, v);
-    runWrite(st, "write", key);
-}
+void Prefs::setString(const std::string& key, const std::string& v) { submit({key, "string", v, 0}); }
 
-void Prefs::deleteKey(const std::string& key) {
-    bindText(delete_.get(), 1, key);
-    runWrite(delete_.get(), "delete", key);
-}
+void Prefs::deleteKey(const std::string& key) { submit({key, "", "", 0}); }
 
-void Prefs::deleteAll() { runWrite(deleteAll_.get(), "delete every key", ""); }
+void Prefs::deleteAll() { submit({"", "*", "", 0}); }
 
 } // namespace engine

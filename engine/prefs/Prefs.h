@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -11,6 +13,9 @@ namespace engine {
 // Main thread only. Every setter is its own committed transaction, durable when it returns; a write that
 // fails is logged and leaves the stored value as it was. Reading a missing key, or a key of another kind,
 // gives the empty value (0, 0.0f, "").
+// A store another process holds locked does not stall the caller: after a short wait the write is kept
+// in order in memory (reads see it), retried by flush() and by every later write, and tried once more,
+// with a longer wait, when the store closes.
 class Prefs {
   public:
     // Opens or creates the store; ":memory:" gives a store that lives only as long as the object.
@@ -43,6 +48,12 @@ class Prefs {
     void deleteKey(const std::string& key);
     void deleteAll();
 
+    // Retries writes the lock held back; cheap when there are none. The runtime calls it every frame.
+    void flush();
+    // Whether the latest write of `key` is on disk: false while it waits for the lock or when it failed.
+    bool saved(const std::string& key) const;
+    bool hasPendingWrites() const { return !pending_.empty(); }
+
     // The file in use (":memory:" for an in-memory store).
     const std::string& path() const { return path_; }
 
@@ -68,12 +79,24 @@ class Prefs {
     // caller resets the statement.
     sqlite3_stmt* lookup(sqlite3_stmt* st, const std::string& key, const char* kind) const;
     sqlite3_stmt* bindUpsert(const std::string& key, const char* kind);
-    // Steps a bound write and resets it; a failure is logged with the action and key.
-    void runWrite(sqlite3_stmt* st, const char* action, const std::string& key);
+    // One write as it waits for the lock: kind "int", "float", "string", "" (delete) or "*" (delete all).
+    struct Write {
+        std::string key, kind, text;
+        double number = 0;
+    };
+    // Queues behind earlier waiting writes, else tries now.
+    void submit(Write w);
+    // Binds and steps one write; SQLITE_BUSY when the lock kept it out.
+    int attempt(const Write& w);
+    // The waiting write that decides what `key` reads as, if any.
+    const Write* pendingFor(const std::string& key) const;
 
     std::string path_;
     std::unique_ptr<sqlite3, Closer> db_;
     Statement has_, get_, upsert_, delete_, deleteAll_;
+    std::vector<Write> pending_;
+    std::set<std::string> failed_; // keys whose latest write failed for good
+    bool busyLogged_ = false;
 };
 
 } // namespace engine

@@ -43,10 +43,12 @@ void SpriteRenderer::fields(FieldList<SpriteRenderer>& f) {
         .add("sprite", &SpriteRenderer::sprite)
         .add("shape", &SpriteRenderer::shape)
         .add("size", &SpriteRenderer::size)
+        .range(0, 1e5)
         .add("offset", &SpriteRenderer::offset)
         .add("cornerRadius", &SpriteRenderer::cornerRadius)
         .add("taper", &SpriteRenderer::taper)
         .add("points", &SpriteRenderer::points)
+        .range(-1e5, 1e5)
         .add("color", &SpriteRenderer::color);
 }
 

@@ -99,10 +99,15 @@ bool Runtime::loadSceneNow(const std::string& file) {
     sceneIndex_ = -1;
     for (size_t i = 0; i < config_.scenes.size(); ++i)
         if (contentPath(config_.scenes[i]) == file) sceneIndex_ = int(i);
+    sceneError_.clear();
     try {
         SceneFile::load(*scene_, file);
+        for (auto& check : sceneChecks)
+            if (std::string missing = check(*scene_); !missing.empty()) throw LoadError(file + ": " + missing);
     } catch (const LoadError& e) {
+        sceneError_ = e.what();
         logError("scene not loaded: ", e.what());
+        scene_ = std::make_unique<Scene>(*this, name); // nothing of the broken scene runs
         return false;
     }
     // By index and by copy: a hook may add hooks (a service made on first use registers its own).
@@ -117,8 +122,24 @@ void Runtime::switchScene() {
     std::string file = pendingScene_;
     int index = pendingIndex_;
     pendingScene_.clear();
-    loadSceneNow(file);
-    if (index >= 0) sceneIndex_ = index;
+    if (loadSceneNow(file)) {
+        if (index >= 0) sceneIndex_ = index;
+        return;
+    }
+    // A player left in an empty scene could do nothing; the menu can always be reached from here.
+    const std::string menu = sceneFile(kMenuScene);
+    if (config_.headless || menu.empty() || file == menu) {
+        quit_ = true;
+        return;
+    }
+    const std::string error = sceneError_;
+    logError("back to the menu after the failed scene load");
+    if (loadSceneNow(menu)) {
+        sceneIndex_ = kMenuScene;
+        sceneError_ = error; // still the reason the player is here
+    } else {
+        quit_ = true;
+    }
 }
 
 void Runtime::frame(float realDeltaTime) {
@@ -129,6 +150,7 @@ void Runtime::frame(float realDeltaTime) {
     time_.frameCount =
         frameIndex_ + 1; // frames begun, so a routine started before the first frame sees it pass
 
+    if (prefs_->hasPendingWrites()) prefs_->flush();
     for (HostMessage& m : host_->takeMessages()) scene_->sendMessageTo(m.object, m.method, m.arg);
     for (auto& [type, service] : services_) service->frame();
     if (script_) {

@@ -76,10 +76,15 @@ class Runtime final : public SceneHost {
     // Deferred to the end of the current frame; replaces the whole scene.
     void loadScene(int index);
     void loadScene(const std::string& file);
-    // Immediate; on a content error logs it and keeps an empty scene, returning false.
+    // Immediate; on a content error (or a failed scene check) logs it and keeps an empty scene,
+    // returning false; sceneError() then holds the message.
     bool loadSceneNow(const std::string& file);
     bool loadSceneNow(int index);
     int sceneIndex() const { return sceneIndex_; }
+    // The last scene load that failed, empty after a good one. A deferred switch that fails goes to the
+    // menu scene instead (headless: the run ends, and the program exits with an error).
+    const std::string& sceneError() const { return sceneError_; }
+    static constexpr int kMenuScene = 1;
 
     // One frame of `realDeltaTime` seconds of real time.
     void frame(float realDeltaTime);
@@ -95,6 +100,9 @@ class Runtime final : public SceneHost {
     }
     // Called after each scene load (tests and the program observe scenes this way).
     std::vector<std::function<void(Scene&)>> sceneLoaded;
+    // Run on each loaded scene before sceneLoaded: a non-empty result (naming what is missing) fails
+    // the load as a content error would. The game adds the parts its scenes cannot run without.
+    std::vector<std::function<std::string(Scene&)>> sceneChecks;
 
     template <class S> S* service() const {
         auto it = services_.find(typeid(S));
@@ -122,6 +130,7 @@ class Runtime final : public SceneHost {
     int sceneIndex_ = -1;
     uint64_t frameIndex_ = 0;
     bool quit_ = false;
+    std::string sceneError_;
 };
 
 } // namespace engine

@@ -11,7 +11,9 @@
 namespace engine {
 
 void Canvas::fields(FieldList<Canvas>& f) {
-    f.add("referenceResolution", &Canvas::referenceResolution).add("sortingOrder", &Canvas::sortingOrder);
+    f.add("referenceResolution", &Canvas::referenceResolution)
+        .range(1, 1e5)
+        .add("sortingOrder", &Canvas::sortingOrder);
 }
 
 void Canvas::onCreate() { scene().system<UiSystem>(); }

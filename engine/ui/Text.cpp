@@ -7,6 +7,7 @@ namespace engine {
 void Text::fields(FieldList<Text>& f) {
     f.add("text", &Text::text)
         .add("fontSize", &Text::fontSize)
+        .range(1, 1000)
         .add("color", &Text::color)
         .add("alignment", &Text::alignment)
         .add("verticalAlignment", &Text::verticalAlignment)

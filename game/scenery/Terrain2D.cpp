@@ -3,31 +3,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/scenery/ColliderCreator.h"
 
-namespace engine {
-
-void FieldTraits<game::PhysicsMaterial2D>::load(const Json& j, game::PhysicsMaterial2D& v, LoadContext& c) {
-    if (!j.is_object())
-        c.fail("expected a material {\"friction\": f, \"bounciness\": b}, got " + jsonKind(j));
-    std::string field = c.field;
-    for (auto& [key, value] : j.items()) {
-        c.field = field + "." + key;
-        if (key == "friction")
-            FieldTraits<float>::load(value, v.friction, c);
-        else if (key == "bounciness")
-            FieldTraits<float>::load(value, v.bounciness, c);
-        else
-            c.fail("unknown material key \"" + key + "\"; use friction or bounciness");
-    }
-    c.field = field;
-}
-
-Json FieldTraits<game::PhysicsMaterial2D>::save(const game::PhysicsMaterial2D& v) {
-    return Json{{"friction", v.friction}, {"bounciness", v.bounciness}};
-}
-
-} // namespace engine
-
 namespace game {
+
+void PhysicsMaterial2D::fields(engine::ValueFields<PhysicsMaterial2D>& f) {
+    f.add("friction", &PhysicsMaterial2D::friction).range(0, 1000);
+    f.add("bounciness", &PhysicsMaterial2D::bounciness).range(0, 1000);
+}
 
 void Terrain2D::fields(engine::FieldList<Terrain2D>& f) {
     f.add("_mat", &Terrain2D::_mat).ref("_filter", &Terrain2D::_filter);

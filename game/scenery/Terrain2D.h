@@ -10,10 +10,12 @@ class MeshFilter;
 namespace game {
 
 // Friction and bounciness handed to the ground's collider.
+// Content: {"friction": f, "bounciness": b}, both optional.
 struct PhysicsMaterial2D {
     float friction = 0.4f;
     float bounciness = 0;
     bool operator==(const PhysicsMaterial2D&) const = default;
+    static void fields(engine::ValueFields<PhysicsMaterial2D>& f);
 };
 
 // The ground of a level: gives the second mesh of the terrain a traced collider and marks it as
@@ -38,11 +40,4 @@ class Terrain2D : public engine::Component {
 
 } // namespace game
 
-namespace engine {
-// Content: {"friction": f, "bounciness": b}, both optional.
-template <> struct FieldTraits<game::PhysicsMaterial2D> {
-    static void load(const Json& j, game::PhysicsMaterial2D& v, LoadContext& c);
-    static Json save(const game::PhysicsMaterial2D& v);
-    static void remap(game::PhysicsMaterial2D&, const CopyContext&) {}
-};
-} // namespace engine
+

@@ -8,7 +8,7 @@
 namespace game {
 
 void TerrainShape::fields(engine::FieldList<TerrainShape>& f) {
-    f.add("loops", &TerrainShape::loops).add("uvScale", &TerrainShape::uvScale);
+    f.add("loops", &TerrainShape::loops).range(-1e5, 1e5).add("uvScale", &TerrainShape::uvScale).range(-1e4, 1e4);
 }
 
 void TerrainShape::onCreate() {

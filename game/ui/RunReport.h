@@ -18,7 +18,8 @@ class RunReport {
     void afterFrame(engine::Scene& scene);
 
     // The run's tallies as the result panel shows them, then the stored total.
-    static std::string describe(const IGameManager& manager, int newTotal);
+    // `saved`: the total is on disk; `waiting`: it is held back by a locked store and will follow.
+    static std::string describe(const IGameManager& manager, int newTotal, bool saved = true, bool waiting = false);
 
   private:
     std::ostream& out_;

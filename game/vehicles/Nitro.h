@@ -10,7 +10,7 @@ class Nitro : public engine::Component {
     // Acceleration along world +x, units per second squared.
     float speed = 10;
 
-    static void fields(engine::FieldList<Nitro>& f) { f.add("speed", &Nitro::speed); }
+    static void fields(engine::FieldList<Nitro>& f) { f.add("speed", &Nitro::speed).range(0, 1000); }
 };
 
 } // namespace game

@@ -1,0 +1,26 @@
+#include "game/core/MatchParts.h"
+
+#include "engine/render/Camera.h"
+#include "game/core/IGameManager.h"
+#include "game/core/LevelManager.h"
+
+namespace game {
+
+std::string missingMatchParts(engine::Scene& scene) {
+    auto managers = scene.findAll<IGameManager>(true);
+    if (managers.empty() || managers.front()->isMainMenu) return "";
+    const std::string where = managers.front()->object().path() + ": IGameManager: ";
+    auto levels = scene.findAll<LevelManager>(true);
+    if (levels.empty()) return where + "the match has no LevelManager";
+    const LevelManager& lm = *levels.front();
+    if (lm.levels.empty()) return lm.object().path() + ": LevelManager.levels: the match has no levels";
+    for (size_t i = 0; i < lm.levels.size(); ++i)
+        if (!lm.levels[i])
+            return lm.object().path() + ": LevelManager.levels[" + std::to_string(i) + "]: not set";
+    if (scene.findAll<engine::Camera>(true).empty()) return where + "the match has no Camera";
+    return "";
+}
+
+void requireMatchParts(engine::Runtime& runtime) { runtime.sceneChecks.push_back(missingMatchParts); }
+
+} // namespace game

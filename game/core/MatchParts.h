@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/runtime/Engine.h"
+
+namespace game {
+
+// Makes a match scene (one with a run manager) without its level manager, levels or camera a failed
+// load, so the player is sent back to the menu instead of into a run that cannot work.
+void requireMatchParts(engine::Runtime& runtime);
+
+// What the scene lacks for a match ("" when nothing, or when it is no match).
+std::string missingMatchParts(engine::Scene& scene);
+
+} // namespace game
