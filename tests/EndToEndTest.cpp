@@ -13,44 +13,19 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/core/IGameManager.h"
-#include "game/vehicles/carController.h"
+#include "game/playtest/SensibleDriver.h"
 
 using namespace engine;
 
 namespace {
 
 // The player's part that a script can fix in advance: the first level card in the menu, then the gas
-// held for the rest of the run.
+// held for the rest of the run; the sensible player's driver turns or backs up when it is stuck.
 const char* kRun = R"(
 10  click Canvas/Levels/Level1
 130 press Jump
 )";
 constexpr int kMaxFrames = 60 * 120;
-
-// What a player does when the vehicle lies stuck: the turn button, which puts a fresh vehicle above
-// the old one. Stuck means no headway for two seconds while not in the air.
-class Driver {
-  public:
-    void afterFrame(Runtime& rt, const game::carController* car) {
-        rt.input().setHeld(InputSource::Screen, "Turn", false);
-        if (!car || car->isFly) return;
-        float x = car->transform().position2().x;
-        if (x > best_ + 0.5f) {
-            best_ = x;
-            since_ = 0;
-        } else if (++since_ > 120) {
-            rt.input().setHeld(InputSource::Screen, "Turn", true);
-            best_ = kNowhere;
-            ++turns;
-        }
-    }
-    int turns = 0;
-
-  private:
-    static constexpr float kNowhere = -1e9f;
-    float best_ = kNowhere;
-    int since_ = 0;
-};
 
 std::string withoutSpaces(std::string s) {
     std::erase(s, ' ');
@@ -81,15 +56,15 @@ TEST(EndToEnd, FromStartUpThroughTheMenuToTheFinishTheRunIsBankedAndStored) {
         rt.setInputScript(std::make_unique<InputScript>(InputScript::parse(kRun, "run.input")));
         ASSERT_TRUE(rt.loadSceneNow(0));
 
-        Driver driver;
+        game::SensibleDriver driver;
         game::IGameManager* manager = nullptr;
         for (int frame = 0; frame < kMaxFrames && !(manager && manager->finish); ++frame) {
             rt.frame(1.0f / 60);
             manager = rt.sceneIndex() == 2 ? rt.scene().find<game::IGameManager>() : nullptr;
-            if (manager && manager->play) driver.afterFrame(rt, rt.scene().find<game::carController>());
+            if (manager && manager->play) driver.afterFrame(rt);
         }
         ASSERT_TRUE(manager && manager->finish)
-            << "no finish within " << kMaxFrames << " frames (" << driver.turns << " turns)";
+            << "no finish within " << kMaxFrames << " frames (" << driver.stats.turns << " turns)";
 
         ASSERT_EQ(host.count("ShowSelectLevel"), 1);
         ASSERT_EQ(host.count("ShowWin"), 1);

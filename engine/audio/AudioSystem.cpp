@@ -12,14 +12,17 @@ AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene), service_(AudioServi
 
 AudioDevice* AudioSystem::device() const { return service_.device(); }
 
+bool AudioSystem::knows(const ClipRef& ref, const std::string& where) const {
+    if (ref.empty()) return false;
+    if (service_.clips().contains(ref.name)) return true;
+    std::string known;
+    for (const std::string& name : service_.clips().names()) known += (known.empty() ? "" : ", ") + name;
+    logError(where, ": unknown sound clip \"", ref.name, "\"; use one of: ", known);
+    return false;
+}
+
 std::shared_ptr<const SoundClip> AudioSystem::clip(const ClipRef& ref, const std::string& where) const {
-    if (ref.empty()) return nullptr;
-    if (!service_.clips().contains(ref.name)) {
-        std::string known;
-        for (const std::string& name : service_.clips().names()) known += (known.empty() ? "" : ", ") + name;
-        logError(where, ": unknown sound clip \"", ref.name, "\"; use one of: ", known);
-        return nullptr;
-    }
+    if (!knows(ref, where)) return nullptr;
     return service_.clips().find(ref.name);
 }
 

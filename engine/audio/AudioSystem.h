@@ -26,6 +26,8 @@ class AudioSystem : public SceneSystem {
     // Null, with a logged error naming `where` and the known clips, for an unknown name; null without
     // a word for an empty one.
     std::shared_ptr<const SoundClip> clip(const ClipRef& ref, const std::string& where) const;
+    // The same check without making the clip: false, with the same logged error, for an unknown name.
+    bool knows(const ClipRef& ref, const std::string& where) const;
 
     // Enabled sources only; SoundSource calls these from onEnable and onDisable.
     void add(SoundSource& source);

@@ -37,14 +37,18 @@ std::shared_ptr<const SoundClip> SoundSource::resolve(const ClipRef& ref, const 
     return audio->clip(ref, scene().name() + ": " + object().path() + ": SoundSource." + field);
 }
 
-void SoundSource::applyFields() {
+void SoundSource::applyFields(bool aboutToPlay) {
     Voice* v = voice();
     if (!v) return;
-    // Resolved once per name, so an unknown name is reported once, not every frame.
+    // Checked once per name, so an unknown name is reported once, not every frame.
     if (!(clip == resolvedName_)) {
         resolvedName_ = clip;
-        resolved_ = resolve(clip, "clip");
+        resolved_.reset();
+        AudioSystem* audio = system();
+        resolvedNameKnown_ =
+            audio && audio->knows(clip, scene().name() + ": " + object().path() + ": SoundSource.clip");
     }
+    if (!resolved_ && resolvedNameKnown_ && (aboutToPlay || v->isPlaying())) resolved_ = resolve(clip, "clip");
     v->setClip(resolved_);
     v->setVolume(volume);
     v->setPitch(pitch);
@@ -57,7 +61,7 @@ bool SoundSource::canSound() const { return enabled() && object().activeInHierar
 
 void SoundSource::play() {
     if (!canSound()) return;
-    applyFields();
+    applyFields(true);
     if (Voice* v = voice()) v->play();
 }
 

@@ -45,7 +45,8 @@ class SoundSource : public Component {
     void onDestroy() override;
 
     // Hands the fields to the voice; the audio system calls this every frame.
-    void applyFields();
+    // The clip itself is made only once it is to sound: a source that never plays costs no synthesis.
+    void applyFields(bool aboutToPlay = false);
 
   private:
     AudioSystem* system() const;
@@ -57,6 +58,7 @@ class SoundSource : public Component {
 
     std::unique_ptr<Voice> voice_;
     ClipRef resolvedName_;
+    bool resolvedNameKnown_ = false;
     std::shared_ptr<const SoundClip> resolved_;
 };
 

@@ -30,8 +30,9 @@ class Component {
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
-    virtual void onPhysicsStep() {}
+    // The defaults mark the component, so the scene stops calling what does nothing.
+    virtual void onFrame() { frameEmpty_ = true; }
+    virtual void onPhysicsStep() { stepEmpty_ = true; }
     virtual void onContactBegin(const Contact2D&) {}
     virtual void onContactEnd(const Contact2D&) {}
     virtual void onTriggerBegin(const Contact2D&) {}
@@ -78,6 +79,8 @@ class Component {
     bool created_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    bool frameEmpty_ = false;
+    bool stepEmpty_ = false;
 };
 
 } // namespace engine

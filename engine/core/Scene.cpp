@@ -226,6 +226,7 @@ void Scene::retire(Object& o) {
         c->destroyPending_ = true;
     }
     o.destroyed_ = true;
+    retiredSince_ = true;
 }
 
 void Scene::destroyNow(Object& object) {
@@ -245,6 +246,7 @@ void Scene::destroyComponentNow(Component& c) {
     }
     stopRoutines(c);
     c.destroyPending_ = true;
+    retiredSince_ = true;
 }
 
 void Scene::endOfFrame() {
@@ -270,15 +272,14 @@ void Scene::endOfFrame() {
             if (Object* o = r.get(); o && !o->destroyed_) destroyNow(*o);
     }
     // Free what was retired; handles go stale here.
-    bool anyObject = false, anyComponent = false;
-    for (auto& o : objects_) {
-        if (o->destroyed_)
-            anyObject = true;
-        else
+    if (!retiredSince_) return;
+    retiredSince_ = false;
+    callersDirty_ = true;
+    bool anyComponent = false;
+    for (auto& o : objects_)
+        if (!o->destroyed_)
             for (auto& c : o->components_)
                 if (c->destroyPending_) anyComponent = true;
-    }
-    if (!anyObject && !anyComponent) return;
     auto dead = [](Component* c) { return c->destroyPending_ || c->object().destroyed_; };
     ordered_.erase(std::remove_if(ordered_.begin(), ordered_.end(), dead), ordered_.end());
     if (anyComponent)
@@ -305,6 +306,18 @@ void Scene::sortIfNeeded() {
         return a->sequence_ < b->sequence_;
     });
     orderDirty_ = false;
+    callersDirty_ = true;
+}
+
+void Scene::refreshCallers() {
+    if (!callersDirty_) return;
+    callersDirty_ = false;
+    frameCallers_.clear();
+    stepCallers_.clear();
+    for (Component* c : ordered_) {
+        if (!c->frameEmpty_) frameCallers_.push_back(c);
+        if (!c->stepEmpty_) stepCallers_.push_back(c);
+    }
 }
 
 void Scene::runStarts() {
@@ -353,10 +366,14 @@ void Scene::frame() {
         float frameDelta = t.deltaTime;
         t.deltaTime = step;
         t.inPhysicsStep = true;
-        size_t n = ordered_.size();
+        refreshCallers();
+        size_t n = stepCallers_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = ordered_[i];
-            if (c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
+            Component* c = stepCallers_[i];
+            if (c->started_ && !c->stepEmpty_ && c->isActiveAndEnabled()) {
+                c->onPhysicsStep();
+                if (c->stepEmpty_) callersDirty_ = true;
+            }
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->physicsStep(step);
         t.inPhysicsStep = false;
@@ -367,10 +384,14 @@ void Scene::frame() {
 
     runStarts();
     sortIfNeeded();
-    size_t n = ordered_.size();
+    refreshCallers();
+    size_t n = frameCallers_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = ordered_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->onFrame();
+        Component* c = frameCallers_[i];
+        if (c->started_ && !c->frameEmpty_ && c->isActiveAndEnabled()) {
+            c->onFrame();
+            if (c->frameEmpty_) callersDirty_ = true;
+        }
     }
     runRoutines();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->lateFrame();

@@ -119,6 +119,7 @@ class Scene {
     void runStarts();
     void runRoutines();
     void sortIfNeeded();
+    void refreshCallers();
     void destroyNow(Object& object);
     void destroyComponentNow(Component& c);
     void retire(Object& object);
@@ -144,6 +145,12 @@ class Scene {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> ordered_;
     bool orderDirty_ = false;
+    // The ordered components whose frame or step hook does something; rebuilt when ordered_ changes.
+    std::vector<Component*> frameCallers_;
+    std::vector<Component*> stepCallers_;
+    bool callersDirty_ = true;
+    // Something was retired since the last sweep at the end of a frame.
+    bool retiredSince_ = false;
     std::vector<Handle> unstarted_;
     std::unordered_map<std::type_index, std::vector<Handle>> byType_;
     std::vector<Ref<Object>> pendingRemoval_;

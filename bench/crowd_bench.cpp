@@ -1,0 +1,284 @@
+// A real match with a crowd: the crowd level (content/templates/levels/crowd.json, 500 content
+// figures along three laps of the first level's ground) with only its first N figures kept, the
+// sensible player driving into them, every component running. Next to it, in the same run, raw Box2D
+// steps a copy of the same world (bodies, fixtures, joints, layer filter) taken once the run is under
+// way. Counters: ms_per_frame (the engine's frame), raw_ms (the copy's steps of that frame),
+// raw_ratio, us_per_figure.
+// Run: ./build/crowd_bench [--frames=N]   (see bench/README.md)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics2d/CollisionFilter2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "game/GameTypes.h"
+#include "game/core/LevelManager.h"
+#include "game/playtest/SensibleDriver.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int gFrames = 600;
+constexpr int kWarmup = 90; // the pre-run panel, the gas ramp: then the copy is taken
+constexpr float kFrame = 1.0f / 60.0f;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Counts the physics steps of a frame, so the raw copy takes as many.
+struct StepCounter : SceneSystem {
+    using SceneSystem::SceneSystem;
+    int steps = 0;
+    float dt = 0;
+    void physicsStep(float step) override {
+        ++steps;
+        dt = step;
+    }
+};
+
+// The same bodies, fixtures and joints in a world of their own.
+class RawCopy {
+  public:
+    RawCopy(b2World& from, const CollisionFilter2D& filter, int velocityIterations, int positionIterations)
+        : world_(from.GetGravity()), filter_(filter), vel_(velocityIterations), pos_(positionIterations) {
+        world_.SetContactFilter(&filter_);
+        world_.SetAllowSleeping(from.GetAllowSleeping());
+        world_.SetContinuousPhysics(from.GetContinuousPhysics());
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) copyBody(*b);
+        for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) copyJoint(*j);
+    }
+    void step(float dt) { world_.Step(dt, vel_, pos_); }
+    int bodies() const { return world_.GetBodyCount(); }
+    int joints() const { return world_.GetJointCount(); }
+    int skippedJoints = 0;
+
+  private:
+    void copyBody(b2Body& b) {
+        b2BodyDef d;
+        d.type = b.GetType();
+        d.position = b.GetPosition();
+        d.angle = b.GetAngle();
+        d.linearVelocity = b.GetLinearVelocity();
+        d.angularVelocity = b.GetAngularVelocity();
+        d.linearDamping = b.GetLinearDamping();
+        d.angularDamping = b.GetAngularDamping();
+        d.allowSleep = b.IsSleepingAllowed();
+        d.awake = b.IsAwake();
+        d.fixedRotation = b.IsFixedRotation();
+        d.bullet = b.IsBullet();
+        d.enabled = b.IsEnabled();
+        d.gravityScale = b.GetGravityScale();
+        b2Body* copy = world_.CreateBody(&d);
+        for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.density = f->GetDensity();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            fd.userData = f->GetUserData(); // the filter's ignored pairs go by it
+            copy->CreateFixture(&fd);
+        }
+        if (d.type == b2_dynamicBody) {
+            b2MassData mass;
+            b.GetMassData(&mass);
+            copy->SetMassData(&mass);
+        }
+        bodies_[&b] = copy;
+    }
+
+    template <class Def> bool link(Def& d, b2Joint& j) {
+        auto a = bodies_.find(j.GetBodyA()), b = bodies_.find(j.GetBodyB());
+        if (a == bodies_.end() || b == bodies_.end()) return false;
+        d.bodyA = a->second;
+        d.bodyB = b->second;
+        d.collideConnected = j.GetCollideConnected();
+        return true;
+    }
+
+    void copyJoint(b2Joint& j) {
+        switch (j.GetType()) {
+        case e_revoluteJoint: {
+            auto& r = static_cast<b2RevoluteJoint&>(j);
+            b2RevoluteJointDef d;
+            if (!link(d, j)) break;
+            d.localAnchorA = r.GetLocalAnchorA();
+            d.localAnchorB = r.GetLocalAnchorB();
+            d.referenceAngle = r.GetReferenceAngle();
+            d.enableLimit = r.IsLimitEnabled();
+            d.lowerAngle = r.GetLowerLimit();
+            d.upperAngle = r.GetUpperLimit();
+            d.enableMotor = r.IsMotorEnabled();
+            d.motorSpeed = r.GetMotorSpeed();
+            d.maxMotorTorque = r.GetMaxMotorTorque();
+            world_.CreateJoint(&d);
+            return;
+        }
+        case e_wheelJoint: {
+            auto& w = static_cast<b2WheelJoint&>(j);
+            b2WheelJointDef d;
+            if (!link(d, j)) break;
+            d.localAnchorA = w.GetLocalAnchorA();
+            d.localAnchorB = w.GetLocalAnchorB();
+            d.localAxisA = w.GetLocalAxisA();
+            d.enableLimit = w.IsLimitEnabled();
+            d.lowerTranslation = w.GetLowerLimit();
+            d.upperTranslation = w.GetUpperLimit();
+            d.enableMotor = w.IsMotorEnabled();
+            d.motorSpeed = w.GetMotorSpeed();
+            d.maxMotorTorque = w.GetMaxMotorTorque();
+            d.stiffness = w.GetStiffness();
+            d.damping = w.GetDamping();
+            world_.CreateJoint(&d);
+            return;
+        }
+        case e_weldJoint: {
+            auto& w = static_cast<b2WeldJoint&>(j);
+            b2WeldJointDef d;
+            if (!link(d, j)) break;
+            d.localAnchorA = w.GetLocalAnchorA();
+            d.localAnchorB = w.GetLocalAnchorB();
+            d.referenceAngle = w.GetReferenceAngle();
+            d.stiffness = w.GetStiffness();
+            d.damping = w.GetDamping();
+            world_.CreateJoint(&d);
+            return;
+        }
+        case e_prismaticJoint: {
+            auto& p = static_cast<b2PrismaticJoint&>(j);
+            b2PrismaticJointDef d;
+            if (!link(d, j)) break;
+            d.localAnchorA = p.GetLocalAnchorA();
+            d.localAnchorB = p.GetLocalAnchorB();
+            d.localAxisA = p.GetLocalAxisA();
+            d.referenceAngle = p.GetReferenceAngle();
+            d.enableLimit = p.IsLimitEnabled();
+            d.lowerTranslation = p.GetLowerLimit();
+            d.upperTranslation = p.GetUpperLimit();
+            d.enableMotor = p.IsMotorEnabled();
+            d.motorSpeed = p.GetMotorSpeed();
+            d.maxMotorForce = p.GetMaxMotorForce();
+            world_.CreateJoint(&d);
+            return;
+        }
+        case e_distanceJoint: {
+            auto& s = static_cast<b2DistanceJoint&>(j);
+            b2DistanceJointDef d;
+            if (!link(d, j)) break;
+            d.localAnchorA = s.GetLocalAnchorA();
+            d.localAnchorB = s.GetLocalAnchorB();
+            d.length = s.GetLength();
+            d.minLength = s.GetMinLength();
+            d.maxLength = s.GetMaxLength();
+            d.stiffness = s.GetStiffness();
+            d.damping = s.GetDamping();
+            world_.CreateJoint(&d);
+            return;
+        }
+        default:
+            break;
+        }
+        ++skippedJoints;
+    }
+
+    b2World world_;
+    CollisionFilter2D filter_;
+    int vel_, pos_;
+    std::map<b2Body*, b2Body*> bodies_;
+};
+
+int crowdLevelIndex(Runtime& rt) {
+    if (auto* levels = rt.scene().find<game::LevelManager>())
+        for (size_t i = 0; i < levels->levels.size(); ++i)
+            if (levels->levels[i] && levels->levels[i]->name() == "crowd") return int(i);
+    return -1;
+}
+
+// The match on the crowd level with only the first `keep` figures left standing.
+bool loadCrowd(Runtime& rt, int keep) {
+    if (!rt.loadSceneNow(2)) return false;
+    const int crowd = crowdLevelIndex(rt);
+    if (crowd < 0) return false;
+    rt.prefs().setInt("curLevel", crowd);
+    rt.prefs().setInt("curPlayer", 1);
+    if (!rt.loadSceneNow(2)) return false;
+    auto* levels = rt.scene().find<game::LevelManager>();
+    if (!levels || !levels->_level) return false;
+    Object* figures = levels->_level->findChild("Figures");
+    if (!figures) return false;
+    const std::vector<Object*> all = figures->children();
+    for (size_t i = size_t(keep); i < all.size(); ++i) rt.scene().remove(*all[i]);
+    return true;
+}
+
+void BM_Crowd(benchmark::State& state) {
+    const int figures = int(state.range(0));
+    game::registerGameTypes();
+    for (auto _ : state) {
+        Runtime rt;
+        if (!loadCrowd(rt, figures)) {
+            state.SkipWithError("the crowd level did not load");
+            return;
+        }
+        Scene& scene = rt.scene();
+        StepCounter& counter = scene.system<StepCounter>();
+        game::SensibleDriver driver;
+        for (int f = 0; f < kWarmup; ++f) {
+            rt.frame(kFrame);
+            driver.afterFrame(rt);
+        }
+        Physics2D& physics = scene.system<Physics2D>();
+        RawCopy raw(physics.box2dWorld(), physics.filter(), physics.velocityIterations, physics.positionIterations);
+        double engineMs = 0, rawMs = 0;
+        for (int f = 0; f < gFrames; ++f) {
+            counter.steps = 0;
+            auto t0 = Clock::now();
+            rt.frame(kFrame);
+            engineMs += msSince(t0);
+            t0 = Clock::now();
+            for (int s = 0; s < counter.steps; ++s) raw.step(counter.dt);
+            rawMs += msSince(t0);
+            driver.afterFrame(rt); // not timed: the driver's own bookkeeping
+        }
+        state.SetIterationTime(engineMs / 1000.0);
+        state.counters["ms_per_frame"] = engineMs / gFrames;
+        state.counters["raw_ms"] = rawMs / gFrames;
+        state.counters["raw_ratio"] = rawMs > 0 ? engineMs / rawMs : 0;
+        state.counters["us_per_figure"] = 1000.0 * engineMs / gFrames / figures;
+        state.counters["bodies"] = raw.bodies();
+        state.counters["joints"] = raw.joints();
+        state.counters["skipped_joints"] = raw.skippedJoints;
+        state.counters["reached_x"] = driver.stats.reached;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Crowd)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--frames=", 9) == 0)
+            gFrames = std::max(1, std::atoi(argv[i] + 9));
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = int(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
