@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "game/GameTypes.h"
