@@ -68,7 +68,7 @@ Physics2D* Collider2D::world() const { return scene().findSystem<Physics2D>(); }
 
 RigidBody2D* Collider2D::attachedBody() const { return attached_ ? bodyHoldingFixtures() : nearestBody(); }
 
-RigidBody2D* Collider2D::bodyHoldingFixtures() const { return ownStaticBody_ ? nullptr : bodyOf(body_); }
+RigidBody2D* Collider2D::bodyHoldingFixtures() const { return ownsStaticBodies_ ? nullptr : bodyOf(body_); }
 
 uint16_t Collider2D::movingRole() const {
     RigidBody2D* owner = bodyHoldingFixtures();
@@ -156,15 +156,11 @@ void Collider2D::attach() {
     RigidBody2D* rb = nearestBody();
     if (rb) {
         body_ = rb;
-        createFixtures(*rb->box2dBody(), rb->object());
+        createFixtures(rb->box2dBody(), rb->object());
         rb->applyMass();
     } else {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = toB2(transform().position2());
-        def.angle = transform().rotationZ() * kDeg2Rad;
-        ownStaticBody_ = w.box2dWorld().CreateBody(&def);
-        createFixtures(*ownStaticBody_, object());
+        ownsStaticBodies_ = true;
+        createFixtures(nullptr, object());
     }
     attached_ = true;
     syncedStamp_ = relativeStamp();
@@ -199,9 +195,10 @@ void Collider2D::forgetFixtures() {
 
 void Collider2D::destroyFixtures() {
     Physics2D* w = world();
-    if (ownStaticBody_) {
-        w->box2dWorld().DestroyBody(ownStaticBody_);
-        ownStaticBody_ = nullptr;
+    if (ownsStaticBodies_) {
+        for (b2Body* b : ownStaticBodies_) w->box2dWorld().DestroyBody(b);
+        ownStaticBodies_.clear();
+        ownsStaticBodies_ = false;
     } else if (RigidBody2D* rb = bodyOf(body_); rb && rb->box2dBody()) {
         for (b2Fixture* f : fixtures_) rb->box2dBody()->DestroyFixture(f);
         rb->applyMass();
@@ -210,9 +207,9 @@ void Collider2D::destroyFixtures() {
     body_ = nullptr;
 }
 
-void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
+void Collider2D::createFixtures(b2Body* body, const Object& bodyObject) {
     std::vector<ColliderShape2D> shapes;
-    buildShapes(ownStaticBody_ != nullptr, shapes);
+    buildShapes(body == nullptr, shapes);
     Vec3 scale = transform().lossyScale();
     ShapeMapping map{transform().worldMatrix(), bodyObject.transform().position2(),
                      bodyObject.transform().rotationZ() * kDeg2Rad,
@@ -225,9 +222,20 @@ void Collider2D::createFixtures(b2Body& body, const Object& bodyObject) {
     def.isSensor = isTrigger_;
     def.filter = CollisionFilter2D::filterFor(object().layer(), collisionGroup_, movingRole());
     def.userData.pointer = packHandle(handle());
+    // Box2D walks a body's whole contact list for every new pair: a terrain on one body would have
+    // every figure walk the contacts of all the others.
+    constexpr size_t kFixturesPerStaticBody = 1;
+    b2BodyDef staticDef;
+    staticDef.type = b2_staticBody;
+    staticDef.position = toB2(transform().position2());
+    staticDef.angle = transform().rotationZ() * kDeg2Rad;
     auto add = [&](const b2Shape& shape) {
+        b2Body* on = body;
+        if (!on && (ownStaticBodies_.empty() || fixtures_.size() % kFixturesPerStaticBody == 0))
+            ownStaticBodies_.push_back(world()->box2dWorld().CreateBody(&staticDef));
+        if (!on) on = ownStaticBodies_.back();
         def.shape = &shape;
-        fixtures_.push_back(body.CreateFixture(&def));
+        fixtures_.push_back(on->CreateFixture(&def));
     };
     auto addPolygon = [&](const std::vector<Vec2>& corners, float extraRadius) {
         if (!usablePolygon(corners)) return;
@@ -304,10 +312,12 @@ void Collider2D::syncFromTransform() {
     if (stamp == syncedStamp_) return;
     syncedStamp_ = stamp;
     Vec3 scale = transform().lossyScale();
-    if (ownStaticBody_ && scale == syncedScale_) {
-        // A moved static collider: move its body and wake what rested on it.
-        ownStaticBody_->SetTransform(toB2(transform().position2()), transform().rotationZ() * kDeg2Rad);
-        for (b2ContactEdge* e = ownStaticBody_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    if (ownsStaticBodies_ && scale == syncedScale_) {
+        // A moved static collider: move its bodies and wake what rested on them.
+        for (b2Body* b : ownStaticBodies_) {
+            b->SetTransform(toB2(transform().position2()), transform().rotationZ() * kDeg2Rad);
+            for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+        }
         return;
     }
     refresh();

@@ -83,7 +83,8 @@ class Collider2D : public Component {
     uint64_t relativeStamp() const;
     bool watchesTransforms() const;
     void layerChanged(int layer);
-    void createFixtures(b2Body& body, const Object& bodyObject);
+    // On `body`, or with none on static bodies of this collider's own.
+    void createFixtures(b2Body* body, const Object& bodyObject);
     void destroyFixtures();
     void applyFilter();
 
@@ -95,7 +96,9 @@ class Collider2D : public Component {
 
     bool attached_ = false;
     std::vector<b2Fixture*> fixtures_;
-    b2Body* ownStaticBody_ = nullptr; // when no ancestor has a body
+    // When no ancestor has a body: static bodies of a few fixtures each.
+    std::vector<b2Body*> ownStaticBodies_;
+    bool ownsStaticBodies_ = false;
     Ref<RigidBody2D> body_;
     uint64_t syncedStamp_ = 0;
     Vec3 syncedScale_{1, 1, 1};
