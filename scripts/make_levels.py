@@ -464,11 +464,12 @@ LEVELS += [
         name="level6", title="Blade pit", sky="#d6b48c", surface="#9a7a4a", earth="#5a3e2a",
         islands=[
             [(-20, 6), (-18, START_Y), (42, START_Y), (50, 0.6), (51.5, 1.0), (51.51, -3.5), (64, -3.5),
-             (86, -8.0), (106, -8.0), (130, -3.5), (138, -3.5), (139.5, -3.1), (139.51, -8.0), (192, -8.0),
+             (86, -8.0), (110, -8.0), (130, -3.5), (138, -3.5), (139.5, -3.1), (139.51, -8.0), (192, -8.0),
              (206, -10.0), (238, -10.0), (240, 6)],
         ],
         # A bowl with blades turning at its bottom and figures between them, a kicker out of it onto a
-        # landing where a hidden figure steps out in front of the crates.
+        # landing where a hidden figure steps out in front of the crates. (The floor runs on past the
+        # last blade: a wreck piled at the foot of the climb held the bike in the bowl.)
         figures=[Thing("figures/stick_fallen", 90), Thing("figures/stick1", 95), Thing("figures/stick4", 100),
                  Thing("figures/stick_reveal", 146), Thing("figures/stick2", 158)],
         crates=[Crates(161, 2, 3)],
@@ -526,13 +527,14 @@ LEVELS += [
         ],
         # A long straight road down with figures running up it and cars and a truck coming the other
         # way, then a kicker over a range of targets: crates of explosive among figures, a sign on a pole
-        # (a tank's gunner has them in sight from the top of the road).
+        # (a tank's gunner has them in sight from the top of the road). The pole stands clear of the
+        # crates: a bike wrecked on them hung up on it.
         figures=[Thing("figures/stick_run", 70), Thing("figures/stick_run", 84),
                  Thing("figures/stick1", 150), Thing("figures/stick5", 158), Thing("figures/stick3", 166)],
         crates=[Crates(170, 2, 3)],
         bars=[Bar(96), Bar(204)],
         hazards=[Thing("hazards/tnt", 154, dy=0.56),
-                 Thing("hazards/tntPickup", 162, dy=0.56), Thing("hazards/mounted", 180)],
+                 Thing("hazards/tntPickup", 162, dy=0.56), Thing("hazards/mounted", 188)],
         traffic=[Thing("hazards/oncomingCar", 100, dy=CAR_LIFT), Thing("hazards/oncomingCar", 126, dy=CAR_LIFT),
                  Thing("hazards/runawayTruck", 131, dy=TRUCK_LIFT)],
         nitro=(42, 54, 14),
@@ -550,8 +552,9 @@ LEVELS += [
         ],
         # Everything once more: a press over the first landing, the grinder at the foot of the slope,
         # a bridge with a truck coming over it, blades on the drop, figures and crates at the bottom.
+        # (The runner starts back from the bridge: knocked into the dip, it held vehicles there.)
         figures=[Thing("figures/stick4", 32), Thing("figures/stick2", 35), Thing("figures/stick1", 60),
-                 Thing("figures/stick_run", 116), Thing("figures/stick3", 198), Thing("figures/stick5", 201)],
+                 Thing("figures/stick_run", 112), Thing("figures/stick3", 198), Thing("figures/stick5", 201)],
         crates=[Crates(37.5, 2, 3), Crates(204, 2, 2)],
         bars=[Bar(78), Bar(226)],
         hazards=[Thing("hazards/press", 60), Thing("hazards/grinder", 90), bridge(124, -9.0),
