@@ -87,6 +87,13 @@ TEST(MatchParts, EachMissingPartFailsTheLoad) {
     Runtime shipped;
     ASSERT_TRUE(shipped.loadSceneNow(2));
     EXPECT_EQ(game::missingMatchParts(shipped.scene()), "");
+
+    // The check guards the match the menus start; a demonstration scene runs its manager over a level
+    // of its own and still loads.
+    Runtime guarded;
+    game::requireMatchParts(guarded);
+    EXPECT_TRUE(guarded.loadSceneNow(2));
+    EXPECT_TRUE(guarded.loadSceneNow(guarded.contentPath("../docs/scenes/lantern-runner.json")));
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 
 namespace game {
 
+namespace {
+constexpr int kMatchSceneIndex = 2;
+}
+
 std::string missingMatchParts(engine::Scene& scene) {
     auto managers = scene.findAll<IGameManager>(true);
     if (managers.empty() || managers.front()->isMainMenu) return "";
@@ -21,6 +25,13 @@ std::string missingMatchParts(engine::Scene& scene) {
     return "";
 }
 
-void requireMatchParts(engine::Runtime& runtime) { runtime.sceneChecks.push_back(missingMatchParts); }
+void requireMatchParts(engine::Runtime& runtime) {
+    // Only the match the menus start: demonstration scenes run a manager over a level of their own.
+    const std::string match = runtime.sceneFile(kMatchSceneIndex);
+    const std::string matchName = match.substr(match.find_last_of('/') + 1);
+    runtime.sceneChecks.push_back([matchName](engine::Scene& scene) {
+        return scene.name() == matchName ? missingMatchParts(scene) : std::string();
+    });
+}
 
 } // namespace game

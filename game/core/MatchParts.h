@@ -3,7 +3,7 @@
 
 namespace game {
 
-// Makes a match scene (one with a run manager) without its level manager, levels or camera a failed
+// Makes the match scene (the one the menus start, when it has a run manager) without its level manager, levels or camera a failed
 // load, so the player is sent back to the menu instead of into a run that cannot work.
 void requireMatchParts(engine::Runtime& runtime);
 
