@@ -11,7 +11,10 @@ template <class R> struct RecordFieldTraits {
     static void load(const engine::Json& j, R& v, engine::LoadContext& c) {
         if (!j.is_object()) c.fail("expected an object of fields, got " + engine::jsonKind(j));
         const std::string field = c.field;
-        for (auto& [key, value] : j.items()) {
+        for (auto& item : j.items()) {
+            // Named copies, not a structured binding: older compilers cannot capture those in the lambda.
+            const std::string& key = item.key();
+            const engine::Json& value = item.value();
             c.field = field + "." + key;
             bool known = false;
             R::each([&](const char* name, auto member) {
