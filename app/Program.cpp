@@ -23,6 +23,7 @@
 #include "game/replay/PlannedRun.h"
 #include "game/replay/RunRandom.h"
 #include "game/replay/ShareCode.h"
+#include "game/replay/SharedSetup.h"
 #include "game/ui/RunReport.h"
 
 namespace app {
@@ -92,23 +93,21 @@ int run(const Options& o) {
     // A share code sets up the match as its sender played it; a bad one is named and the game goes on.
     std::optional<game::RunSetup> shared;
     if (!o.code.empty()) {
-        game::ShareCodeParse parsed = game::parseShareCode(o.code);
-        const game::Lineup lineup = game::shippedLineup();
-        std::string why = parsed.error;
-        if (parsed.setup) why = game::shareCodeRefusal(*parsed.setup, lineup.levels, lineup.vehicles);
-        if (why.empty()) {
-            shared = parsed.setup;
-            game::storeSetup(rt.prefs(), *shared);
-        } else {
-            std::fprintf(stderr, "ragride: share code refused: %s\n", why.c_str());
-        }
+        const game::SharedSetup code = game::readShareCode(o.code);
+        if (code.setup)
+            shared = code.setup;
+        else
+            std::fprintf(stderr, "ragride: share code refused: %s\n", code.refusal.c_str());
     }
-    game::RunRandom::setSeed(rt, shared ? shared->seed : uint64_t(o.seed));
     // The result panel's replay plays the player's runs again (recorded in memory, in every session).
     game::ReplayService& replays = game::ReplayService::of(rt);
+    // After the replay service, so the pose goes on once its own scene hooks have run, as the pose
+    // buttons would.
+    if (shared)
+        game::prepareSharedRun(rt, *shared);
+    else
+        game::RunRandom::setSeed(rt, uint64_t(o.seed));
     if (!loadFirstScene(rt, sceneArgument(o, rt, shared.has_value()))) return 1;
-    if (shared && shared->pose != 0 && rt.sceneIndex() == 2 && game::applyPose(rt.scene(), shared->pose))
-        replays.notePose(shared->pose);
 
     if (!o.screenshot.empty())
         engine::RenderService::of(rt).screenshotAt(uint64_t(o.screenshotFrame), o.screenshot);
