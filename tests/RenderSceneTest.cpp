@@ -213,7 +213,7 @@ TEST(RenderMeshes, MaterialColourTextureOffsetAndBadIndices) {
     rig.render.drawScene(rig.rt.scene());
     std::vector<uint32_t> before(static_cast<uint32_t*>(rig.render.frame()->pixels),
                                  static_cast<uint32_t*>(rig.render.frame()->pixels) + 960 * 540);
-    renderer->material.textureOffset = {0.25f, 0};
+    renderer->material.textureOffset = {0.1f, 0}; // not a whole period of the checker (a quarter is)
     rig.render.drawScene(rig.rt.scene());
     std::vector<uint32_t> after(static_cast<uint32_t*>(rig.render.frame()->pixels),
                                 static_cast<uint32_t*>(rig.render.frame()->pixels) + 960 * 540);

@@ -1,6 +1,7 @@
 #include "engine/render/OffscreenCanvas.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SupersampleResolve.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -21,44 +22,7 @@ SDL_Surface* makeSurface(int width, int height) {
     return s;
 }
 
-const uint32_t* row(const SDL_Surface* s, int y) {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-}
-
-// Box filter over n x n source pixels, per channel, rounded.
-void downsample(const SDL_Surface* from, SDL_Surface* to, int n) {
-    const uint32_t count = uint32_t(n * n), half = count / 2;
-    for (int y = 0; y < to->h; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + y * to->pitch);
-        if (n == 2) {
-            // The common case, two channels at a time: each 16-bit lane holds a sum of four bytes.
-            const uint32_t* top = row(from, 2 * y);
-            const uint32_t* bottom = row(from, 2 * y + 1);
-            for (int x = 0; x < to->w; ++x) {
-                uint32_t p0 = top[2 * x], p1 = top[2 * x + 1], p2 = bottom[2 * x], p3 = bottom[2 * x + 1];
-                uint32_t redBlue = (p0 & 0xff00ffu) + (p1 & 0xff00ffu) + (p2 & 0xff00ffu) + (p3 & 0xff00ffu);
-                uint32_t alphaGreen = ((p0 >> 8) & 0xff00ffu) + ((p1 >> 8) & 0xff00ffu) +
-                                      ((p2 >> 8) & 0xff00ffu) + ((p3 >> 8) & 0xff00ffu);
-                redBlue = ((redBlue + 0x20002u) >> 2) & 0xff00ffu;
-                alphaGreen = ((alphaGreen + 0x20002u) >> 2) & 0xff00ffu;
-                out[x] = alphaGreen << 8 | redBlue;
-            }
-            continue;
-        }
-        for (int x = 0; x < to->w; ++x) {
-            uint32_t a = 0, r = 0, g = 0, b = 0;
-            for (int dy = 0; dy < n; ++dy) {
-                const uint32_t* in = row(from, y * n + dy) + x * n;
-                for (int dx = 0; dx < n; ++dx) {
-                    uint32_t p = in[dx];
-                    a += p >> 24, r += (p >> 16) & 0xff, g += (p >> 8) & 0xff, b += p & 0xff;
-                }
-            }
-            out[x] = (a + half) / count << 24 | (r + half) / count << 16 | (g + half) / count << 8 |
-                     (b + half) / count;
-        }
-    }
-}
+PixelFrame pixelsOf(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}; }
 } // namespace
 
 OffscreenCanvas::OffscreenCanvas(int width, int height, int supersample)
@@ -72,57 +36,37 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, int supersample)
     }
     SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    playback_ = std::make_unique<SdlDrawPlayback>(renderer_);
-    playback_->setGradientFill([this](const DrawCommand& c) { return fillGradientRows(c); });
-}
-
-// An opaque gradient is whole rows of one colour each: filled directly, in the rows the
-// renderer's nearest stretch of the strip would give, rather than sampled pixel by pixel.
-bool OffscreenCanvas::fillGradientRows(const DrawCommand& c) {
-    if (c.blend != SDL_BLENDMODE_NONE || !c.image || c.image->width() != 1 || c.image->height() <= 0)
-        return false;
-    SDL_Rect viewport;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    const int x0 = int(float(viewport.x) * scaleX + c.target.x * scaleX);
-    const int y0 = int(float(viewport.y) * scaleY + c.target.y * scaleY);
-    const int w = int(c.target.w * scaleX), h = int(c.target.h * scaleY);
-    if (w <= 0 || h <= 0) return true;
-    SDL_RenderFlush(renderer_);
-    const SDL_Surface* strip = c.image->surface();
-    const uint32_t step = (uint32_t(strip->h) << 16) / uint32_t(h);
-    uint32_t position = step / 2;
-    const int left = std::max(x0, 0), right = std::min(x0 + w, drawing_->w);
-    for (int y = y0; y < y0 + h; ++y, position += step) {
-        if (y < 0 || y >= drawing_->h || left >= right) continue;
-        const int source = std::min(int(position >> 16), strip->h - 1);
-        const uint32_t colour = row(strip, source)[0];
-        auto* out =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) + y * drawing_->pitch);
-        std::fill(out + left, out + right, colour);
-    }
-    return true;
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
-    playback_.reset();
     SDL_DestroyRenderer(renderer_);
     if (drawing_ != frame_) SDL_FreeSurface(drawing_);
     SDL_FreeSurface(frame_);
 }
 
+CanvasMapping OffscreenCanvas::mapping() const {
+    SDL_Rect viewport;
+    CanvasMapping m;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &m.scaleX, &m.scaleY);
+    m.picture = {int(std::lround(float(viewport.x) * m.scaleX)), int(std::lround(float(viewport.y) * m.scaleY)),
+                 int(std::lround(float(viewport.w) * m.scaleX)), int(std::lround(float(viewport.h) * m.scaleY))};
+    return m;
+}
+
 void OffscreenCanvas::resolve() {
-    SDL_RenderPresent(renderer_);
-    if (drawing_ != frame_) downsample(drawing_, frame_, supersample_);
+    SDL_RenderFlush(renderer_);
+    if (drawing_ != frame_) averageDown(pixelsOf(drawing_), pixelsOf(frame_), supersample_);
 }
 
 void OffscreenCanvas::draw(const DrawList& list) {
+    SDL_RenderFlush(renderer_);
+    const CanvasMapping where = mapping();
     const size_t end = list.commands().size();
     size_t next = 0;
     bool drawnSinceResolve = true;
     while (next < end) {
-        size_t effect = playback_->playUntilEffect(list, next);
+        size_t effect = playSoftware(list, next, pixelsOf(drawing_), where);
         drawnSinceResolve = drawnSinceResolve || effect > next;
         if (effect == end) break;
         if (drawnSinceResolve) resolve();
@@ -133,7 +77,6 @@ void OffscreenCanvas::draw(const DrawList& list) {
         if (next < end && list.commands()[next].kind != DrawCommand::Kind::Effect) reloadFromFrame();
     }
     if (drawnSinceResolve) resolve();
-    playback_->dropUnused();
 }
 
 void applyDrawEffect(const DrawCommand& effect, PixelFrame picture, VignetteFilter& vignette) {
@@ -144,18 +87,7 @@ void applyDrawEffect(const DrawCommand& effect, PixelFrame picture, VignetteFilt
 }
 
 void OffscreenCanvas::reloadFromFrame() {
-    if (drawing_ == frame_) return;
-    const int n = supersample_;
-    for (int y = 0; y < frame_->h; ++y) {
-        const uint32_t* in = row(frame_, y);
-        auto* first =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawing_->pixels) + y * n * drawing_->pitch);
-        for (int x = 0; x < frame_->w; ++x) std::fill_n(first + x * n, n, in[x]);
-        for (int dy = 1; dy < n; ++dy)
-            std::copy_n(
-                first, drawing_->w,
-                reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(first) + dy * drawing_->pitch));
-    }
+    if (drawing_ != frame_) spreadUp(pixelsOf(frame_), pixelsOf(drawing_), supersample_);
 }
 
 PixelFrame OffscreenCanvas::picture() const {
@@ -172,7 +104,7 @@ PixelFrame OffscreenCanvas::picture() const {
     return {static_cast<uint32_t*>(frame_->pixels) + size_t(y) * size_t(pitch) + size_t(x), w, h, pitch};
 }
 
-uint32_t OffscreenCanvas::pixel(int x, int y) const { return row(frame_, y)[x]; }
+uint32_t OffscreenCanvas::pixel(int x, int y) const { return pixelsOf(frame_).at(x, y); }
 
 bool savePng(SDL_Surface* surface, const std::string& path) {
     if (IMG_SavePNG(surface, path.c_str()) != 0) {

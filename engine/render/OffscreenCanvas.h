@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageEffects.h"
-#include "engine/render/SdlDrawPlayback.h"
+#include "engine/render/SoftwarePlayback.h"
 
 #include <SDL2/SDL_render.h>
 
@@ -17,11 +17,10 @@ namespace engine {
 constexpr int kLogicalWidth = 960;
 constexpr int kLogicalHeight = 540;
 
-// A software renderer on memory surfaces: needs no display and no SDL_Init, and draws the same
-// bytes on every machine with the same SDL build. Drawing goes to a surface `supersample` times
-// the frame size in each direction, which resolve() averages down into the frame: the software
-// renderer has no anti-aliasing of its own, and this gives every edge and glyph smooth steps.
-// Frame format ARGB8888.
+// Drawing on memory surfaces with our own rasteriser: needs no display and no SDL_Init, and draws
+// the same bytes on every machine. Drawing goes to a surface `supersample` times the frame size in
+// each direction, which resolve() averages down into the frame: the rasteriser has no
+// anti-aliasing of its own, and this gives every edge and glyph smooth steps. Frame format ARGB8888.
 class OffscreenCanvas {
   public:
     explicit OffscreenCanvas(int width = kLogicalWidth, int height = kLogicalHeight, int supersample = 2);
@@ -29,7 +28,8 @@ class OffscreenCanvas {
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
 
-    // Draws in logical units.
+    // An SDL software renderer on the drawing surface, for drawing by hand (tests clear through it).
+    // Its logical size and viewport say where draw lists land; what it queued is drawn before them.
     SDL_Renderer* renderer() const { return renderer_; }
     int supersample() const { return supersample_; }
 
@@ -53,13 +53,12 @@ class OffscreenCanvas {
     uint32_t pixel(int x, int y) const;
 
   private:
-    bool fillGradientRows(const DrawCommand& gradient);
+    CanvasMapping mapping() const;
 
     SDL_Surface* frame_ = nullptr;
     SDL_Surface* drawing_ = nullptr; // the frame itself when not supersampled
     SDL_Renderer* renderer_ = nullptr;
     int supersample_ = 1;
-    std::unique_ptr<SdlDrawPlayback> playback_;
     VignetteFilter vignette_;
 };
 
