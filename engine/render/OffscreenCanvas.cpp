@@ -59,24 +59,39 @@ void OffscreenCanvas::resolve() {
     if (drawing_ != frame_) averageDown(pixelsOf(drawing_), pixelsOf(frame_), supersample_);
 }
 
+// Rows of the drawing surface played at a time: a band of the 1920-pixel-wide surface stays in
+// the cache through the frame's overdraw (sky, scenery, terrain, UI) and its average down.
+constexpr int kBandRows = 64;
+
+void OffscreenCanvas::playInBands(const DrawList& list, size_t from) {
+    const PixelFrame drawing = pixelsOf(drawing_), frame = pixelsOf(frame_);
+    const int n = supersample_, band = std::max(kBandRows / n, 1) * n;
+    for (int top = 0; top < drawing.height; top += band) {
+        const int rows = std::min(band, drawing.height - top);
+        playback_.play(list, from, drawing, top, top + rows);
+        if (drawing_ == frame_) continue;
+        averageDown({drawing.pixels + size_t(top) * size_t(drawing.pitch), drawing.width, rows, drawing.pitch},
+                    {frame.pixels + size_t(top / n) * size_t(frame.pitch), frame.width, rows / n, frame.pitch}, n);
+    }
+}
+
 void OffscreenCanvas::draw(const DrawList& list) {
     SDL_RenderFlush(renderer_);
-    const CanvasMapping where = mapping();
-    const size_t end = list.commands().size();
+    playback_.prepare(list, mapping());
+    const auto& commands = list.commands();
+    const size_t end = commands.size();
     size_t next = 0;
-    bool drawnSinceResolve = true;
-    while (next < end) {
-        size_t effect = playSoftware(list, next, pixelsOf(drawing_), where);
-        drawnSinceResolve = drawnSinceResolve || effect > next;
+    for (;;) {
+        size_t effect = next;
+        while (effect < end && commands[effect].kind != DrawCommand::Kind::Effect) ++effect;
+        // Nothing drawn between two effects: the frame already holds the first one's picture.
+        if (effect > next || next == 0) playInBands(list, next);
         if (effect == end) break;
-        if (drawnSinceResolve) resolve();
-        drawnSinceResolve = false;
-        applyDrawEffect(list.commands()[effect], picture(), vignette_);
+        applyDrawEffect(commands[effect], picture(), vignette_);
         next = effect + 1;
         // What follows an effect lands on the processed picture.
-        if (next < end && list.commands()[next].kind != DrawCommand::Kind::Effect) reloadFromFrame();
+        if (next < end && commands[next].kind != DrawCommand::Kind::Effect) reloadFromFrame();
     }
-    if (drawnSinceResolve) resolve();
 }
 
 void applyDrawEffect(const DrawCommand& effect, PixelFrame picture, VignetteFilter& vignette) {

@@ -54,11 +54,14 @@ class OffscreenCanvas {
 
   private:
     CanvasMapping mapping() const;
+    // Plays the commands from `from` up to the next effect and averages them into the frame.
+    void playInBands(const DrawList& list, size_t from);
 
     SDL_Surface* frame_ = nullptr;
     SDL_Surface* drawing_ = nullptr; // the frame itself when not supersampled
     SDL_Renderer* renderer_ = nullptr;
     int supersample_ = 1;
+    SoftwarePlayback playback_;
     VignetteFilter vignette_;
 };
 

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 // Where drawing may land: a frame and the rectangle inside it that is not clipped away.
@@ -40,6 +44,39 @@ inline uint32_t blendOver(uint32_t dst, uint32_t srcArgb) {
     if (a == 255) return srcArgb;
     if (a == 0) return dst;
     return blendOver(dst, BlendSource(a, (srcArgb >> 16) & 0xff, (srcArgb >> 8) & 0xff, srcArgb & 0xff));
+}
+
+// One colour over a run of pixels, four at a time (the compiler keeps std::fill scalar here).
+inline void fillPixels(uint32_t* pixels, int count, uint32_t argb) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(int(argb));
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+#endif
+    for (; i < count; ++i) pixels[i] = argb;
+}
+
+// One translucent colour over a run of pixels; the same bytes as blendOver pixel by pixel.
+inline void blendPixels(uint32_t* pixels, int count, const BlendSource& s) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i keep = _mm_set1_epi16(int16_t(s.keep));
+    const __m128i source = _mm_set_epi16(int16_t(s.a), int16_t(s.r), int16_t(s.g), int16_t(s.b), int16_t(s.a),
+                                         int16_t(s.r), int16_t(s.g), int16_t(s.b));
+    // x / 255 for x <= 255 * 255 as (x + 1 + (x >> 8)) >> 8, exact in unsigned 16-bit lanes.
+    auto scaled = [&](__m128i d) {
+        __m128i x = _mm_mullo_epi16(d, keep);
+        x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(x, source);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i d = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_packus_epi16(scaled(_mm_unpacklo_epi8(d, zero)), scaled(_mm_unpackhi_epi8(d, zero))));
+    }
+#endif
+    for (; i < count; ++i) pixels[i] = blendOver(pixels[i], s);
 }
 
 // Multiplies each channel by a modulation colour (255 keeps it).

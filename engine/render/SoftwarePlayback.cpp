@@ -1,6 +1,5 @@
 #include "engine/render/SoftwarePlayback.h"
 
-#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/SoftwareRowFills.h"
 
 #include <algorithm>
@@ -11,8 +10,9 @@ namespace {
 
 // Far enough out for any shape reaching onto the canvas, near enough that edge arithmetic and
 // the cast stay exact.
+constexpr float kFar = float(1 << 22);
+
 int toPixel(float logical, float scale, int offset) {
-    constexpr float kFar = float(1 << 22);
     return int(std::clamp(logical * scale, -kFar, kFar)) + offset;
 }
 
@@ -23,39 +23,55 @@ RasterTexture textureOf(const DrawImageRef& image) {
 
 SDL_Rect pixelRect(const SDL_FRect& r, const CanvasMapping& m) {
     return {toPixel(r.x, m.scaleX, m.picture.x), toPixel(r.y, m.scaleY, m.picture.y),
-            int(std::clamp(r.w * m.scaleX, 0.0f, float(1 << 22))), int(std::clamp(r.h * m.scaleY, 0.0f, float(1 << 22)))};
-}
-
-void drawTriangles(const DrawList& list, const DrawCommand& c, const RasterTarget& target,
-                   const CanvasMapping& m) {
-    const SDL_Vertex* vertices = list.vertices().data() + c.firstVertex;
-    const int* indices = list.indices().data() + c.firstIndex;
-    RasterTexture texture;
-    if (c.image) texture = textureOf(c.image);
-    auto corner = [&](int index) {
-        const SDL_Vertex& v = vertices[index];
-        RasterVertex out;
-        out.x = toPixel(v.position.x, m.scaleX, m.picture.x);
-        out.y = toPixel(v.position.y, m.scaleY, m.picture.y);
-        out.r = v.color.r, out.g = v.color.g, out.b = v.color.b, out.a = v.color.a;
-        out.u = int(std::clamp(v.tex_coord.x, 0.0f, 1.0f) * float(texture.width));
-        out.v = int(std::clamp(v.tex_coord.y, 0.0f, 1.0f) * float(texture.height));
-        return out;
-    };
-    const bool blend = c.blend != SDL_BLENDMODE_NONE;
-    for (uint32_t i = 0; i + 2 < c.indexCount; i += 3) {
-        const int a = indices[i], b = indices[i + 1], d = indices[i + 2];
-        if (std::max({a, b, d}) >= int(c.vertexCount) || std::min({a, b, d}) < 0) continue;
-        fillTriangle(target, corner(a), corner(b), corner(d), c.image ? &texture : nullptr, blend);
-    }
+            int(std::clamp(r.w * m.scaleX, 0.0f, kFar)), int(std::clamp(r.h * m.scaleY, 0.0f, kFar))};
 }
 
 } // namespace
 
-size_t playSoftware(const DrawList& list, size_t from, const PixelFrame& frame, const CanvasMapping& m) {
-    RasterTarget target{frame, std::max(m.picture.x, 0), std::max(m.picture.y, 0),
-                        std::min(m.picture.x + m.picture.w, frame.width),
-                        std::min(m.picture.y + m.picture.h, frame.height)};
+void SoftwarePlayback::prepare(const DrawList& list, const CanvasMapping& m) {
+    mapping_ = m;
+    const auto& vertices = list.vertices();
+    vertices_.resize(vertices.size());
+    for (const DrawCommand& c : list.commands()) {
+        if (c.kind != DrawCommand::Kind::Triangles) continue;
+        const int textureWidth = c.image ? c.image->width() : 0, textureHeight = c.image ? c.image->height() : 0;
+        const size_t end = std::min(size_t(c.firstVertex) + c.vertexCount, vertices.size());
+        for (size_t i = c.firstVertex; i < end; ++i) {
+            const SDL_Vertex& v = vertices[i];
+            RasterVertex& out = vertices_[i];
+            out.x = toPixel(v.position.x, m.scaleX, m.picture.x);
+            out.y = toPixel(v.position.y, m.scaleY, m.picture.y);
+            out.r = v.color.r, out.g = v.color.g, out.b = v.color.b, out.a = v.color.a;
+            out.u = int(std::clamp(v.tex_coord.x, 0.0f, 1.0f) * float(textureWidth));
+            out.v = int(std::clamp(v.tex_coord.y, 0.0f, 1.0f) * float(textureHeight));
+        }
+    }
+}
+
+void SoftwarePlayback::drawTriangles(const DrawList& list, const DrawCommand& c, const RasterTarget& target) const {
+    const RasterVertex* vertices = vertices_.data() + c.firstVertex;
+    const int* indices = list.indices().data() + c.firstIndex;
+    const int count = int(std::min(size_t(c.vertexCount), vertices_.size() - std::min(size_t(c.firstVertex), vertices_.size())));
+    RasterTexture texture;
+    if (c.image) texture = textureOf(c.image);
+    const bool blend = c.blend != SDL_BLENDMODE_NONE;
+    for (uint32_t i = 0; i + 2 < c.indexCount; i += 3) {
+        const int a = indices[i], b = indices[i + 1], d = indices[i + 2];
+        if (std::max({a, b, d}) >= count || std::min({a, b, d}) < 0) continue;
+        const RasterVertex &va = vertices[a], &vb = vertices[b], &vd = vertices[d];
+        // Most triangles miss a band: the cheapest test first.
+        if (std::max({va.y, vb.y, vd.y}) <= target.clipTop || std::min({va.y, vb.y, vd.y}) >= target.clipBottom)
+            continue;
+        fillTriangle(target, va, vb, vd, c.image ? &texture : nullptr, blend);
+    }
+}
+
+size_t SoftwarePlayback::play(const DrawList& list, size_t from, const PixelFrame& frame, int top, int bottom) const {
+    const CanvasMapping& m = mapping_;
+    top = std::max(top, 0), bottom = std::min(bottom, frame.height);
+    const RasterTarget target{frame, std::max(m.picture.x, 0), std::max(m.picture.y, top),
+                              std::min(m.picture.x + m.picture.w, frame.width),
+                              std::min(m.picture.y + m.picture.h, bottom)};
     const auto& commands = list.commands();
     for (size_t i = from; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
@@ -64,7 +80,9 @@ size_t playSoftware(const DrawList& list, size_t from, const PixelFrame& frame, 
         case DrawCommand::Kind::Effect:
             return i;
         case DrawCommand::Kind::Clear:
-            clearFrame(frame, packArgb(c.color.a, c.color.r, c.color.g, c.color.b));
+            if (top < bottom)
+                clearFrame({frame.pixels + size_t(top) * size_t(frame.pitch), frame.width, bottom - top, frame.pitch},
+                           packArgb(c.color.a, c.color.r, c.color.g, c.color.b));
             break;
         case DrawCommand::Kind::Copy:
             if (c.image) copyImage(target, pixelRect(c.target, m), textureOf(c.image), c.color, blend);
@@ -76,7 +94,7 @@ size_t playSoftware(const DrawList& list, size_t from, const PixelFrame& frame, 
             break;
         }
         case DrawCommand::Kind::Triangles:
-            drawTriangles(list, c, target, m);
+            drawTriangles(list, c, target);
             break;
         }
     }

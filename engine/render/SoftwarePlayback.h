@@ -1,8 +1,9 @@
 #pragma once
 #include "engine/render/DrawList.h"
-#include "engine/render/SoftwarePixels.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
@@ -13,10 +14,24 @@ struct CanvasMapping {
     SDL_Rect picture{}; // in pixels
 };
 
-// Plays a DrawList on plain pixels with the software rasteriser: commands from index `from` up to
-// the next effect command, whose index it returns (or the number of commands); effects are the
-// caller's. Vertices are cut to whole pixels toward zero and texture coordinates to whole texels,
-// as SDL's software renderer did, so shapes snapped to the pixel grid land where they were.
-size_t playSoftware(const DrawList& list, size_t from, const PixelFrame& frame, const CanvasMapping& mapping);
+// Plays a DrawList on plain pixels with the software rasteriser. Vertices are cut to whole pixels
+// toward zero and texture coordinates to whole texels, as SDL's software renderer did, so shapes
+// snapped to the pixel grid land where they were. The caller may play the same commands band by
+// band (rows at a time), so that each band's overdraw stays in the cache.
+class SoftwarePlayback {
+  public:
+    // Converts the list's vertices to pixels, once for all bands.
+    void prepare(const DrawList& list, const CanvasMapping& mapping);
+
+    // Plays commands from index `from` up to the next effect command, whose index it returns (or
+    // the number of commands), drawing only rows [top, bottom) of `frame`; effects are the caller's.
+    size_t play(const DrawList& list, size_t from, const PixelFrame& frame, int top, int bottom) const;
+
+  private:
+    void drawTriangles(const DrawList& list, const DrawCommand& c, const RasterTarget& target) const;
+
+    CanvasMapping mapping_;
+    std::vector<RasterVertex> vertices_; // the list's, in pixels
+};
 
 } // namespace engine

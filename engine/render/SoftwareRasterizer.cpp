@@ -107,14 +107,14 @@ inline uint32_t channel(int32_t fixed) { return uint32_t(std::clamp(fixed >> 16,
 struct FlatSpans {
     uint32_t colour;
     void operator()(uint32_t* row, int left, int right, int) const {
-        std::fill(row + left, row + right, colour);
+        fillPixels(row + left, right - left, colour);
     }
 };
 
 struct FlatBlendSpans {
     BlendSource source;
     void operator()(uint32_t* row, int left, int right, int) const {
-        for (int x = left; x < right; ++x) row[x] = blendOver(row[x], source);
+        blendPixels(row + left, right - left, source);
     }
 };
 

@@ -27,10 +27,10 @@ struct NearestSteps {
 void fillRow(uint32_t* row, int left, int right, uint32_t argb, bool blend) {
     const uint32_t alpha = argb >> 24;
     if (!blend || alpha == 255) {
-        std::fill(row + left, row + right, argb);
+        fillPixels(row + left, right - left, argb);
     } else if (alpha > 0) {
         const BlendSource source(alpha, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff);
-        for (int x = left; x < right; ++x) row[x] = blendOver(row[x], source);
+        blendPixels(row + left, right - left, source);
     }
 }
 
@@ -43,7 +43,7 @@ uint8_t mix(uint8_t from, uint8_t to, int row, int rows) {
 void clearFrame(const PixelFrame& frame, uint32_t argb) {
     for (int y = 0; y < frame.height; ++y) {
         uint32_t* row = frame.pixels + size_t(y) * size_t(frame.pitch);
-        std::fill(row, row + frame.width, argb);
+        fillPixels(row, frame.width, argb);
     }
 }
 
