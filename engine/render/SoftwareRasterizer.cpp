@@ -22,36 +22,39 @@ struct SteppedQuotient {
           quotientStep(floorDiv(growth, d)), remainderStep(growth - quotientStep * d) {}
     void next() {
         quotient += quotientStep, remainder += remainderStep;
-        if (remainder >= divisor) ++quotient, remainder -= divisor;
+        const int64_t carry = remainder >= divisor; // kept free of a branch: it flips unpredictably
+        quotient += carry, remainder -= carry * divisor;
     }
 };
 
 // One edge as a function of the pixel, in doubled coordinates so that pixel centres are whole
-// numbers: the pixel is inside where value >= threshold, value = rowValue + stepX * column. Each
-// row it bounds the span from the left (stepX > 0), from the right (stepX < 0) or not at all.
+// numbers: the pixel is inside where value >= threshold, value = rowValue + stepX * column.
 struct Edge {
-    int64_t value = 0; // at the current row's column `base`
+    int64_t value = 0; // at the first row and column
     int64_t stepX = 0, stepY = 0, threshold = 0;
-    SteppedQuotient bound; // first column in (from the left) or last column in (from the right)
+};
 
-    void start() {
-        if (stepX > 0) bound = SteppedQuotient(threshold - value + stepX - 1, -stepY, stepX);
-        if (stepX < 0) bound = SteppedQuotient(value - threshold, stepY, -stepX);
+// Each row's span between the edges: the first column in by the edges that bound it from the left
+// (stepX > 0), the last by those from the right. A level edge bounds nothing: it lies on a line
+// between pixel rows, so every row from the triangle's top to its bottom is on its inner side.
+struct SpanBounds {
+    SteppedQuotient lefts[2], rights[2];
+    int leftCount = 0, rightCount = 0;
+
+    explicit SpanBounds(const Edge (&edges)[3]) {
+        for (const Edge& e : edges) {
+            if (e.stepX > 0) lefts[leftCount++] = SteppedQuotient(e.threshold - e.value + e.stepX - 1, -e.stepY, e.stepX);
+            if (e.stepX < 0) rights[rightCount++] = SteppedQuotient(e.value - e.threshold, e.stepY, -e.stepX);
+        }
     }
-    // Narrows [left, right) to the columns this edge lets in on the current row.
-    void narrow(int base, int64_t& left, int64_t& right) const {
-        if (stepX > 0)
-            left = std::max(left, base + bound.quotient);
-        else if (stepX < 0)
-            right = std::min(right, base + bound.quotient + 1);
-        else if (value < threshold)
-            right = left;
+    // Narrows [left, right) to the current row's span, in columns from the first one.
+    void narrow(int64_t& left, int64_t& right) const {
+        for (int i = 0; i < leftCount; ++i) left = std::max(left, lefts[i].quotient);
+        for (int i = 0; i < rightCount; ++i) right = std::min(right, rights[i].quotient + 1);
     }
     void nextRow() {
-        if (stepX != 0)
-            bound.next();
-        else
-            value += stepY;
+        for (int i = 0; i < leftCount; ++i) lefts[i].next();
+        for (int i = 0; i < rightCount; ++i) rights[i].next();
     }
 };
 
@@ -71,7 +74,6 @@ Edge makeEdge(const RasterVertex& a, const RasterVertex& b, bool clockwise, int 
     e.stepY = 2 * (bx - ax);
     if (!clockwise) e.value = -e.value, e.stepX = -e.stepX, e.stepY = -e.stepY;
     e.threshold = isTopLeft(a, b, clockwise) ? 0 : 1;
-    e.start();
     return e;
 }
 
@@ -162,12 +164,12 @@ template <bool kModulate, bool kBlend> struct TexturedSpans {
 };
 
 template <class Spans>
-void scan(const RasterTarget& target, Edge* edges, int top, int bottom, int base, const Spans& spans) {
+void scan(const RasterTarget& target, SpanBounds bounds, int top, int bottom, int base, const Spans& spans) {
     for (int y = top; y < bottom; ++y) {
-        int64_t left = target.clipLeft, right = target.clipRight;
-        for (int i = 0; i < 3; ++i) edges[i].narrow(base, left, right);
-        if (left < right) spans(target.row(y), int(left), int(right), y);
-        for (int i = 0; i < 3; ++i) edges[i].nextRow();
+        int64_t left = target.clipLeft - base, right = target.clipRight - base;
+        bounds.narrow(left, right);
+        if (left < right) spans(target.row(y), int(left) + base, int(right) + base, y);
+        bounds.nextRow();
     }
 }
 
@@ -188,8 +190,9 @@ void fillTriangle(const RasterTarget& target, const RasterVertex& v0, const Rast
     if (top >= bottom || left >= right) return;
 
     const bool clockwise = area > 0;
-    Edge edges[3] = {makeEdge(v1, v2, clockwise, left, top), makeEdge(v2, v0, clockwise, left, top),
-                     makeEdge(v0, v1, clockwise, left, top)};
+    const Edge edgeList[3] = {makeEdge(v1, v2, clockwise, left, top), makeEdge(v2, v0, clockwise, left, top),
+                              makeEdge(v0, v1, clockwise, left, top)};
+    const SpanBounds edges(edgeList);
     RasterTarget clipped = target;
     clipped.clipLeft = left, clipped.clipRight = right;
     const RasterVertex v[3] = {v0, v1, v2};
