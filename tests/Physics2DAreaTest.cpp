@@ -31,6 +31,23 @@ TEST_F(Physics2DArea, EffectorSwitchedOnForATenthOfASecondPushesOnlyDuringThoseS
     EXPECT_EQ(get<RigidBody2D>("Outside").velocity(), Vec2(0, 0));
 }
 
+TEST_F(Physics2DArea, ABodyIsPushedOnceHoweverManyOfItsCollidersAndZonesTouch) {
+    load(R"({"name": "Fan", "position": [0, 10], "components": [
+        {"type": "BoxCollider2D", "size": [4, 4], "isTrigger": true},
+        {"type": "CircleCollider2D", "radius": 1.5, "isTrigger": true},
+        {"type": "AreaEffector2D", "forceMagnitude": 10, "forceAngle": 90}]})");
+    load(R"({"name": "Pair", "position": [0.2, 9.5], "components": [
+        {"type": "RigidBody2D", "gravityScale": 0, "mass": 2, "linearDrag": 0}], "children": [
+        {"name": "L", "position": [-0.3, 0], "components": [{"type": "CircleCollider2D", "radius": 0.2}]},
+        {"name": "R", "position": [0.3, 0], "components": [{"type": "CircleCollider2D", "radius": 0.2}]}]})");
+    steps(10);
+    // The first step finds the overlaps; the force acts from the second on.
+    float perStep = 10 / 2.0f * rt.time().fixedDeltaTime;
+    float vy = get<RigidBody2D>("Pair").velocity().y;
+    EXPECT_GT(vy, perStep * 8.5f);
+    EXPECT_LT(vy, perStep * 10.5f) << "four collider-zone pairs, one push";
+}
+
 // A U-shaped cup: 3 wide, 2 high, walls 0.5 thick, its inner floor 0.5 above its base.
 const char* kCupPath = R"([[-1.5, 0], [1.5, 0], [1.5, 2], [1, 2], [1, 0.5], [-1, 0.5], [-1, 2], [-1.5, 2]])";
 

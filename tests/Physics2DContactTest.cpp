@@ -43,6 +43,23 @@ TEST_F(Physics2DContact, OneBeginAndOneEndPerColliderPairOnBothSidesAndTheBodyOb
     EXPECT_EQ(figure.count("end"), 1);
 }
 
+TEST_F(Physics2DContact, ABoxLyingFlatReportsBothCornersEachWithItsSidesNormal) {
+    load(R"({"name": "Crate", "position": [0, 0.6], "components": [
+        {"type": "RigidBody2D"}, {"type": "BoxCollider2D", "size": [2, 1]}, {"type": "ContactProbe"}]})");
+    steps(30);
+    ASSERT_EQ(probe("Crate").count("begin"), 1);
+    for (const char* name : {"Crate", "Ground"}) {
+        const Contact2D& c = probe(name).hits[0].contact;
+        ASSERT_EQ(c.points.size(), 2u) << name;
+        EXPECT_NEAR(std::fabs(c.points[0].point.x - c.points[1].point.x), 2, 0.05f) << name;
+        for (auto& p : c.points) {
+            EXPECT_EQ(p.normal, c.normal) << name;
+            EXPECT_NEAR(p.point.y, 0, 0.1f) << name;
+        }
+    }
+    EXPECT_NEAR(probe("Crate").hits[0].contact.normal.y, 1, 1e-3f);
+}
+
 TEST_F(Physics2DContact, TriggerBeginStayEveryStepAndEnd) {
     load(R"({"name": "Zone", "position": [0, 10], "components": [
         {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}, {"type": "ContactProbe"}]})");

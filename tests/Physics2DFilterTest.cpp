@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/PhysicsSettings2D.h"
 
 using namespace engine;
@@ -83,6 +84,28 @@ TEST_F(Physics2DFilter, IgnoringAPairEndsATouchingContactAndLetsItPass) {
     physics().ignoreCollision(get<BoxCollider2D>("Late"), ground, false);
     steps(60);
     EXPECT_GT(late.position().y, 0);
+}
+
+// The pair set is only asked when both colliders are on it, which a count per collider slot tells; a
+// collider in several pairs stays listed until its last pair goes.
+TEST(CollisionFilter2D, IgnoredPairsHoldWhileAColliderIsInSeveralOrItsSlotIsReused) {
+    CollisionFilter2D filter;
+    Handle a{3, 1}, b{7, 1}, c{40, 2}, reusedA{3, 2};
+    struct Step {
+        Handle x, y;
+        bool on;
+    };
+    const Step ops[] = {{a, b, true}, {a, c, true}, {a, c, true}, {b, a, false}, {b, a, false}};
+    for (const Step& s : ops) filter.ignore(s.x, s.y, s.on);
+    EXPECT_FALSE(filter.ignoring(a, b)) << "undone, in either order";
+    EXPECT_TRUE(filter.ignoring(c, a)) << "a's other pair still holds";
+    EXPECT_FALSE(filter.ignoring(b, c));
+    EXPECT_FALSE(filter.ignoring(reusedA, c)) << "a later collider in a's slot is not in a's pairs";
+    filter.ignore(a, c, false);
+    EXPECT_FALSE(filter.ignoring(a, c)) << "ignoring twice is undone once";
+    filter.ignore(reusedA, b, true);
+    EXPECT_TRUE(filter.ignoring(b, reusedA));
+    EXPECT_FALSE(filter.ignoring(a, b));
 }
 
 TEST_F(Physics2DFilter, OverlapCircleFindsEnabledCollidersOnce) {

@@ -63,6 +63,33 @@ TEST_F(SceneLifecycle, CopyRunsCreateAndEnableOfTheWholeCopyBeforeItStarts) {
     EXPECT_LT(indexOf("a1:start"), indexOf("root:start"));
 }
 
+TEST_F(SceneLifecycle, AComponentStartsOnceOnTheFrameAfterItIsFirstEnabledAndActive) {
+    Object& root = load(R"({"name": "Root", "children": [
+        {"name": "Late", "components": [{"type": "Probe", "label": "late", "enabled": false}]},
+        {"name": "Flicker", "components": [{"type": "Probe", "label": "flicker", "enabled": false}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "Probe", "label": "hidden"}]}]})");
+    frames(3);
+    EXPECT_EQ(indexOf("late:start"), size_t(-1)) << "disabled components wait";
+    auto& late = *root.findChild("Late")->get<Probe>();
+    auto& flicker = *root.findChild("Flicker")->get<Probe>();
+    flicker.setEnabled(true);
+    flicker.setEnabled(false);
+    late.setEnabled(true);
+    late.setEnabled(false);
+    late.setEnabled(true);
+    root.findChild("Hidden")->setActive(true);
+    frames(1);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "late:start"), 1) << "enabled twice, one start";
+    EXPECT_EQ(std::count(events().begin(), events().end(), "hidden:start"), 1);
+    EXPECT_EQ(indexOf("flicker:start"), size_t(-1)) << "switched off again before the frame";
+    flicker.setEnabled(true);
+    late.setEnabled(false);
+    late.setEnabled(true);
+    frames(2);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "flicker:start"), 1);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "late:start"), 1) << "started once for good";
+}
+
 TEST_F(SceneLifecycle, RemovalWaitsForGameTimeAndRetiresHandles) {
     Object& root = load(kTree);
     Ref<Object> a = root.findChild("A");

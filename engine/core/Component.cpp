@@ -18,7 +18,7 @@ void Component::setEnabled(bool on) {
     enabled_ = on;
     if (!created_ || scene().dormant() || !object_->activeInHierarchy()) return;
     if (on) {
-        onEnable();
+        scene().enable(*this);
     } else {
         onDisable();
     }

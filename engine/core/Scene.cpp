@@ -67,6 +67,10 @@ void Scene::registerComponent(Component& c) {
     if (dormant_ || dynamic_cast<Transform*>(&c)) return;
     ordered_.push_back(&c);
     orderDirty_ = true;
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.started_ || dormant_ || &c == c.object_->transform_) return;
     unstarted_.push_back(c.handle_);
 }
 
@@ -84,11 +88,16 @@ void Scene::awaken(Object& object, bool activated) {
         if (!c->created_) {
             c->created_ = true;
             c->onCreate();
-            if (c->enabled_ && object.activeInHierarchy_ && !c->destroyPending_) c->onEnable();
+            if (c->enabled_ && object.activeInHierarchy_ && !c->destroyPending_) enable(*c);
         } else if (activated && c->enabled_) {
-            c->onEnable();
+            enable(*c);
         }
     }
+}
+
+void Scene::enable(Component& c) {
+    c.onEnable();
+    queueStart(c);
 }
 
 void Scene::closeBuild() {
@@ -320,28 +329,23 @@ void Scene::refreshCallers() {
     }
 }
 
+// Only components enabled since the last pass wait here (one enabled twice may be listed twice); one
+// disabled again before its start leaves the list and comes back with its next onEnable.
 void Scene::runStarts() {
     if (unstarted_.empty()) return;
     std::vector<Component*> ready;
-    std::vector<Handle> waiting;
-    for (Handle h : unstarted_) {
+    std::vector<Handle> queued;
+    queued.swap(unstarted_);
+    for (Handle h : queued) {
         Component* c = HandleTable::component(h);
-        if (!c || c->destroyPending_ || c->started_) continue;
-        if (c->isActiveAndEnabled())
-            ready.push_back(c);
-        else
-            waiting.push_back(h);
+        if (c && !c->started_ && c->isActiveAndEnabled()) ready.push_back(c);
     }
-    unstarted_.swap(waiting);
     std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
         if (a->type_->order != b->type_->order) return a->type_->order < b->type_->order;
         return a->sequence_ < b->sequence_;
     });
     for (Component* c : ready) {
-        if (c->started_ || !c->isActiveAndEnabled()) {
-            if (!c->started_) unstarted_.push_back(c->handle_);
-            continue;
-        }
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->onStart();
     }

@@ -113,6 +113,9 @@ class Scene {
     friend class Component;
     Object& newObject(const std::string& name, Object* parent);
     void registerComponent(Component& c);
+    // onEnable, then the component waits for its onStart if it has not had one.
+    void enable(Component& c);
+    void queueStart(Component& c);
     // Runs onCreate/onEnable of components not yet created; with `activated`, onEnable of the rest too.
     void awaken(Object& object, bool activated = false);
     void closeBuild();
@@ -151,6 +154,7 @@ class Scene {
     bool callersDirty_ = true;
     // Something was retired since the last sweep at the end of a frame.
     bool retiredSince_ = false;
+    // Enabled but not yet started; filled by enable(), so starting never walks the other components.
     std::vector<Handle> unstarted_;
     std::unordered_map<std::type_index, std::vector<Handle>> byType_;
     std::vector<Ref<Object>> pendingRemoval_;

@@ -28,15 +28,20 @@ CollisionFilter2D::Pair CollisionFilter2D::pairOf(Handle a, Handle b) {
     return x < y ? Pair{x, y} : Pair{y, x};
 }
 
+void CollisionFilter2D::count(Handle h, int delta) {
+    if (h.index >= listed_.size()) listed_.resize(size_t(h.index) + 1, 0);
+    listed_[h.index] = uint32_t(int64_t(listed_[h.index]) + delta);
+}
+
 void CollisionFilter2D::ignore(Handle a, Handle b, bool on) {
-    if (on)
-        ignored_.insert(pairOf(a, b));
-    else
-        ignored_.erase(pairOf(a, b));
+    bool changed = on ? ignored_.insert(pairOf(a, b)).second : ignored_.erase(pairOf(a, b)) > 0;
+    if (!changed) return;
+    count(a, on ? 1 : -1);
+    count(b, on ? 1 : -1);
 }
 
 bool CollisionFilter2D::ignoring(Handle a, Handle b) const {
-    return !ignored_.empty() && ignored_.count(pairOf(a, b)) > 0;
+    return listed(a) && listed(b) && ignored_.count(pairOf(a, b)) > 0;
 }
 
 b2Filter CollisionFilter2D::filterFor(int layer, uint32_t group, uint16_t roles) {
@@ -58,7 +63,6 @@ bool CollisionFilter2D::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     }
     uint32_t group = groupOf(fa);
     if (group != 0 && group == groupOf(fb)) return false;
-    if (ignored_.empty()) return true;
     return !ignoring(unpackHandle(a->GetUserData().pointer), unpackHandle(b->GetUserData().pointer));
 }
 

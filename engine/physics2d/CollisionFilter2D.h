@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -13,7 +14,9 @@ namespace engine {
 // The one contact filter of a world: the 32x32 layer matrix, groups that never collide within
 // themselves, pairwise ignoring, and which side of static terrain a body meets. Box2D's own filter
 // bits are unused, so a fixture's categoryBits hold its layer number (low byte) and role bits, and
-// groupIndex/maskBits a 32-bit collision group (0 = none).
+// groupIndex/maskBits a 32-bit collision group (0 = none). Pairwise ignoring is rare (a few colliders
+// of a hero or a vehicle): its set is consulted only when both colliders are on it, which a flat count
+// per collider slot answers without hashing.
 //
 // Terrain roles: a static outline is a chain loop (smooth, but thin and one-sided) backed by solid
 // convex pieces. Bodies marked continuous, which are swept each step, meet the chain; all others,
@@ -44,8 +47,13 @@ class CollisionFilter2D : public b2ContactFilter {
         size_t operator()(const Pair& p) const { return p.first * 0x9e3779b97f4a7c15ull ^ p.second; }
     };
     static Pair pairOf(Handle a, Handle b);
+    // Whether the collider's slot is in any ignored pair (a slot reused by a later collider may still
+    // read true; the set then answers).
+    bool listed(Handle h) const { return h.index < listed_.size() && listed_[h.index] > 0; }
+    void count(Handle h, int delta);
     std::array<uint32_t, kLayers> matrix_;
     std::unordered_set<Pair, PairHash> ignored_;
+    std::vector<uint32_t> listed_; // by handle index: ignored pairs naming that slot
     uint32_t lastGroup_ = 0;
 };
 

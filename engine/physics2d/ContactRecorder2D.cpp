@@ -9,6 +9,12 @@ ContactRecorder2D::Key ContactRecorder2D::keyOf(Handle a, Handle b) {
     return x < y ? Key{x, y} : Key{y, x};
 }
 
+ContactPoints2D ContactRecorder2D::Event::pointsAlong(Vec2 towardSelf) const {
+    ContactPoints2D out;
+    for (int i = 0; i < pointCount; ++i) out.push_back({points[i], towardSelf, separations[i]});
+    return out;
+}
+
 void ContactRecorder2D::BeginContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -20,7 +26,7 @@ void ContactRecorder2D::BeginContact(b2Contact* contact) {
     state.a = a;
     state.b = b;
 
-    Event e;
+    Event& e = events_.emplace_back();
     e.begin = true;
     e.sensor = sensor;
     e.a = a;
@@ -32,11 +38,12 @@ void ContactRecorder2D::BeginContact(b2Contact* contact) {
         b2WorldManifold world;
         contact->GetWorldManifold(&world);
         e.normal = fromB2(world.normal);
-        int n = contact->GetManifold()->pointCount;
-        for (int i = 0; i < n; ++i)
-            e.points.push_back({fromB2(world.points[i]), e.normal, world.separations[i]});
+        e.pointCount = uint8_t(contact->GetManifold()->pointCount);
+        for (int i = 0; i < e.pointCount; ++i) {
+            e.points[i] = fromB2(world.points[i]);
+            e.separations[i] = world.separations[i];
+        }
     }
-    events_.push_back(std::move(e));
 }
 
 void ContactRecorder2D::EndContact(b2Contact* contact) {
@@ -48,25 +55,23 @@ void ContactRecorder2D::EndContact(b2Contact* contact) {
     auto it = pairs.find(keyOf(a, b));
     if (it == pairs.end() || --it->second.touching > 0) return;
     pairs.erase(it);
-    Event e;
+    Event& e = events_.emplace_back();
     e.begin = false;
     e.sensor = sensor;
     e.a = a;
     e.b = b;
-    events_.push_back(std::move(e));
 }
 
-std::vector<ContactRecorder2D::Event> ContactRecorder2D::takeEvents() {
-    std::vector<Event> out;
-    out.swap(events_);
-    return out;
+const std::vector<ContactRecorder2D::Event>& ContactRecorder2D::takeEvents() {
+    taken_.clear();
+    taken_.swap(events_);
+    return taken_;
 }
 
-std::vector<ContactRecorder2D::SensorPair> ContactRecorder2D::sensorPairs() const {
-    std::vector<SensorPair> out;
-    out.reserve(sensors_.size());
-    for (auto& [key, state] : sensors_) out.push_back({state.a, state.b});
-    return out;
+const std::vector<ContactRecorder2D::SensorPair>& ContactRecorder2D::sensorPairs() {
+    touchingSensors_.clear();
+    for (auto& [key, state] : sensors_) touchingSensors_.push_back({state.a, state.b});
+    return touchingSensors_;
 }
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/physics2d/Physics2D.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
@@ -204,6 +203,8 @@ void Physics2D::syncBodies(float dt) {
     }
 }
 
+// A body is pushed once per effector however many of its colliders touch the zone: the partners are
+// gathered, then sorted so each body appears once (the force is the same, so the order is free).
 void Physics2D::applyEffectors() {
     size_t kept = 0;
     for (size_t i = 0; i < effectors_.size(); ++i) {
@@ -212,17 +213,19 @@ void Physics2D::applyEffectors() {
         effectors_[kept++] = effectors_[i];
         if (!e->isActiveAndEnabled()) continue;
         Vec2 force = e->stepForce();
-        std::unordered_set<b2Body*> pushed;
-        for (Collider2D* zone : e->object().getAll<Collider2D>()) {
-            if (!zone->isTrigger() || !zone->attached()) continue;
+        pushed_.clear();
+        for (auto& component : e->object().components()) {
+            auto* zone = dynamic_cast<Collider2D*>(component.get());
+            if (!zone || !zone->isTrigger() || !zone->attached()) continue;
             contacts_->forEachSensorPartner(zone->handle(), [&](Handle other) {
                 Collider2D* c = alive<Collider2D>(other);
                 RigidBody2D* body = c ? c->attachedBody() : nullptr;
-                if (!body || !body->box2dBody() || c->isTrigger()) return;
-                if (pushed.insert(body->box2dBody()).second)
-                    body->box2dBody()->ApplyForceToCenter(toB2(force), true);
+                if (body && body->box2dBody() && !c->isTrigger()) pushed_.push_back(body->box2dBody());
             });
         }
+        std::sort(pushed_.begin(), pushed_.end());
+        pushed_.erase(std::unique(pushed_.begin(), pushed_.end()), pushed_.end());
+        for (b2Body* body : pushed_) body->ApplyForceToCenter(toB2(force), true);
     }
     effectors_.resize(kept);
 }
@@ -264,7 +267,7 @@ struct Side {
 
 // Calls `hook` on the components of the collider's object and, when its body is on an ancestor, of
 // the body's object; both colliders are looked up again before every call.
-void deliver(Hook hook, const Side& side, const std::vector<ContactPoint2D>& points) {
+void deliver(Hook hook, const Side& side, const ContactPoints2D& points) {
     Collider2D* self = alive<Collider2D>(side.self);
     Collider2D* other = alive<Collider2D>(side.other);
     if (!self || !other) return;
@@ -274,7 +277,6 @@ void deliver(Hook hook, const Side& side, const std::vector<ContactPoint2D>& poi
     contact.otherObject = &other->object();
     contact.otherBody = other->attachedBody();
     contact.points = points;
-    for (auto& p : contact.points) p.normal = side.normal;
     contact.normal = side.normal;
     contact.velocity = side.velocity;
     contact.relativeVelocity = side.otherVelocity - side.velocity;
@@ -295,14 +297,13 @@ void deliver(Hook hook, const Side& side, const std::vector<ContactPoint2D>& poi
 } // namespace
 
 void Physics2D::deliverContacts() {
-    std::vector<ContactRecorder2D::Event> events = contacts_->takeEvents();
-    for (auto& e : events) {
+    for (const ContactRecorder2D::Event& e : contacts_->takeEvents()) {
         Hook hook = e.sensor ? (e.begin ? &Component::onTriggerBegin : &Component::onTriggerEnd)
                              : (e.begin ? &Component::onContactBegin : &Component::onContactEnd);
-        deliver(hook, {e.a, e.b, e.velocityA, e.velocityB, -e.normal}, e.points);
-        deliver(hook, {e.b, e.a, e.velocityB, e.velocityA, e.normal}, e.points);
+        deliver(hook, {e.a, e.b, e.velocityA, e.velocityB, -e.normal}, e.pointsAlong(-e.normal));
+        deliver(hook, {e.b, e.a, e.velocityB, e.velocityA, e.normal}, e.pointsAlong(e.normal));
     }
-    for (auto& p : contacts_->sensorPairs()) {
+    for (const ContactRecorder2D::SensorPair& p : contacts_->sensorPairs()) {
         Vec2 va = velocityOf(p.a), vb = velocityOf(p.b);
         deliver(&Component::onTriggerStay, {p.a, p.b, va, vb, {}}, {});
         deliver(&Component::onTriggerStay, {p.b, p.a, vb, va, {}}, {});

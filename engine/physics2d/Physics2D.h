@@ -96,6 +96,7 @@ class Physics2D : public SceneSystem {
     std::vector<Ref<Collider2D>> pendingAttach_;
     std::vector<Ref<Joint2D>> pendingJoin_;
     std::vector<Ref<AreaEffector2D>> effectors_;
+    std::vector<b2Body*> pushed_; // one effector's bodies this step; kept for its storage
     std::vector<std::function<void()>> deferred_;
     float lastDt_ = 0.02f;
 };
