@@ -11,6 +11,7 @@
 #include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/ContinuousGuard2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/RoundedShape2D.h"
 
 namespace engine {
 
@@ -262,31 +263,34 @@ void RigidBody2D::setContinuous(bool on) {
 // Box2D spreads the shapes' mass; the total is ours. Triggers weigh nothing.
 void RigidBody2D::applyMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
-    if (mass_ <= 0) {
-        body_->ResetMassData();
-        return;
-    }
     float shapeMass = 0, shapeInertia = 0;
     b2Vec2 centre(0, 0);
+    bool rounded = false;
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
         if (f->GetDensity() <= 0) continue;
-        b2MassData md;
-        f->GetMassData(&md);
+        rounded = rounded || isRounded(*f->GetShape());
+        b2MassData md = fixtureMass(*f);
         shapeMass += md.mass;
         centre += md.mass * md.center;
         shapeInertia += md.I;
     }
+    // Box2D's own sum where it knows every shape's mass.
+    if (mass_ <= 0 && !rounded) {
+        body_->ResetMassData();
+        return;
+    }
+    const float mass = mass_ > 0 ? mass_ : shapeMass;
     b2MassData md;
-    md.mass = mass_;
+    md.mass = mass;
     if (shapeMass > 0) {
         centre *= 1.0f / shapeMass;
         float aboutCentre = shapeInertia - shapeMass * b2Dot(centre, centre);
         md.center = centre;
-        md.I = aboutCentre * (mass_ / shapeMass) + mass_ * b2Dot(centre, centre);
+        md.I = aboutCentre * (mass / shapeMass) + mass * b2Dot(centre, centre);
     } else {
         // No solid shape yet: a disc of radius 0.5 keeps it turnable.
         md.center.SetZero();
-        md.I = 0.125f * mass_;
+        md.I = 0.125f * mass;
     }
     body_->SetMassData(&md);
 }
