@@ -230,8 +230,14 @@ void Physics2D::applyEffectors() {
 void Physics2D::writeBack() {
     for (auto& r : bodies_) {
         RigidBody2D* b = alive(r);
-        if (!b || !b->box2dBody() || b->dropIfBroken()) continue;
-        b->finishStep();
+        if (!b || !b->box2dBody()) continue;
+        // Asleep before and after: Box2D left its pose alone, so only a moved ancestor asks for a write.
+        if (b->sleptThroughStep()) {
+            b->drivenThisStep_ = false;
+        } else {
+            if (b->dropIfBroken()) continue;
+            b->finishStep();
+        }
         b->writeToTransform();
     }
 }

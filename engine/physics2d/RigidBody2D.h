@@ -101,6 +101,8 @@ class RigidBody2D : public Component {
     // along the path the sweep found clear.
     void carryPastTravelLimit(float dt, Vec2 gravity);
     void finishStep();
+    // Asleep when the step began and still: nothing of finishStep's applies.
+    bool sleptThroughStep() const { return !wasAwake_ && !isAwake(); }
     // Writes the body pose to the transform when it moved (or an ancestor body did).
     void writeToTransform();
     static Quat zQuat(float cosine, float sine);
