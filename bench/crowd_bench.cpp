@@ -17,11 +17,13 @@
 #include <box2d/box2d.h>
 
 #include "engine/runtime/Engine.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "game/GameTypes.h"
 #include "game/core/LevelManager.h"
 #include "game/playtest/SensibleDriver.h"
+#include "game/ragdoll/Enemy.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -263,7 +265,65 @@ void BM_Crowd(benchmark::State& state) {
     }
 }
 
+int awakeBodies(b2World& world) {
+    int n = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsAwake()) ++n;
+    return n;
+}
+
+// What lying figures cost: the crowd knocked down at the start, the vehicle left standing (no gas),
+// and once every figure has come to rest, frames of a scene whose figures Box2D has put to sleep.
+// N = 0 is the level alone, so (ms(N) - ms(0)) / N is the price of one sleeping figure.
+void BM_SleepingCrowd(benchmark::State& state) {
+    const int figures = int(state.range(0));
+    constexpr int kSettleFrames = 900;
+    game::registerGameTypes();
+    for (auto _ : state) {
+        Runtime rt;
+        if (!loadCrowd(rt, figures)) {
+            state.SkipWithError("the crowd level did not load");
+            return;
+        }
+        rt.frame(kFrame);
+        for (game::Enemy* e : rt.scene().findAll<game::Enemy>()) e->OffRun();
+        for (int f = 0; f < kSettleFrames; ++f) rt.frame(kFrame);
+        b2World& world = rt.scene().system<Physics2D>().box2dWorld();
+        const int awakeAtStart = awakeBodies(world);
+        if (std::getenv("CROWD_AWAKE")) {
+            std::map<std::string, int> awake;
+            for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+                if (b->GetType() != b2_staticBody && b->IsAwake())
+                    if (auto* c = HandleTable::component(unpackHandle(b->GetUserData().pointer))) {
+                        Object* o = &c->object();
+                        std::string path = o->name();
+                        while (o->parent() && o->parent()->parent()) {
+                            o = o->parent();
+                            path = o->name() + "/" + path;
+                        }
+                        ++awake[path + (b->GetType() == b2_kinematicBody ? " (kinematic)" : "")];
+                    }
+            for (auto& [path, n] : awake) std::fprintf(stderr, "%4d %s\n", n, path.c_str());
+        }
+        double engineMs = 0;
+        for (int f = 0; f < gFrames; ++f) {
+            auto t0 = Clock::now();
+            rt.frame(kFrame);
+            engineMs += msSince(t0);
+        }
+        state.SetIterationTime(engineMs / 1000.0);
+        state.counters["ms_per_frame"] = engineMs / gFrames;
+        state.counters["us_per_figure"] = figures > 0 ? 1000.0 * engineMs / gFrames / figures : 0;
+        state.counters["awake_at_start"] = awakeAtStart;
+        state.counters["awake_at_end"] = awakeBodies(world);
+        state.counters["bodies"] = world.GetBodyCount();
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_SleepingCrowd)->Arg(0)->Arg(200)->Arg(500)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 BENCHMARK(BM_Crowd)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
