@@ -103,6 +103,7 @@ class Physics2D : public SceneSystem {
     std::vector<std::string> layerNames_;
     std::vector<Ref<RigidBody2D>> bodies_;
     bool bodiesUnsorted_ = false;
+    uint64_t writeBacks_ = 0; // counts write-backs, so bodies can tell which one moved them
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> pendingAttach_;
     std::vector<Ref<Joint2D>> pendingJoin_;

@@ -367,6 +367,23 @@ float RigidBody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2De
 
 // ---- the step ----
 
+void RigidBody2D::findBodyAbove() {
+    bodyAbove_ = nullptr;
+    hasBodyAbove_ = false;
+    for (Object* o = object().parent(); o; o = o->parent())
+        if (auto* b = o->get<RigidBody2D>(); b && b->box2dBody()) {
+            bodyAbove_ = b;
+            hasBodyAbove_ = true;
+            return;
+        }
+}
+
+bool RigidBody2D::bodyAboveMayHaveMoved(uint64_t step) const {
+    if (!hasBodyAbove_) return false;
+    const RigidBody2D* above = bodyAbove_.get();
+    return !above || !above->box2dBody() || above->movedInStep_ == step;
+}
+
 void RigidBody2D::syncFromTransform() {
     if (int layer = object().layer(); layer != syncedLayer_) {
         syncedLayer_ = layer;
@@ -377,6 +394,7 @@ void RigidBody2D::syncFromTransform() {
     uint64_t stamp = t.chainChangeStamp();
     if (stamp == syncedStamp_) return;
     syncedStamp_ = stamp;
+    findBodyAbove(); // the move may have been a new parent
     if (refused("position", t.position2(), kMaxCoordinate) || refused("rotation", t.rotationZ(), 1e9f)) return;
     float angle = nearestAngle(body_->GetAngle(), t.rotationZ() * kDeg2Rad);
     body_->SetTransform(toB2(t.position2()), angle);
