@@ -3,7 +3,8 @@
 // sensible player driving into them, every component running. Next to it, in the same run, raw Box2D
 // steps a copy of the same world (bodies, fixtures, joints, layer filter) taken once the run is under
 // way. Counters: ms_per_frame (the engine's frame), raw_ms (the copy's steps of that frame),
-// raw_ratio, us_per_figure.
+// raw_ratio, us_per_figure. BM_SleepingCrowd: the same level with its figures knocked down and left
+// to fall asleep, the vehicle standing (CROWD_AWAKE=1 lists what stays awake).
 // Run: ./build/crowd_bench [--frames=N]   (see bench/README.md)
 #include <algorithm>
 #include <chrono>
