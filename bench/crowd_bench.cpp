@@ -3,7 +3,8 @@
 // sensible player driving into them, every component running. Next to it, in the same run, raw Box2D
 // steps a copy of the same world (bodies, fixtures, joints, layer filter) taken once the run is under
 // way. Counters: ms_per_frame (the engine's frame), raw_ms (the copy's steps of that frame),
-// raw_ratio, us_per_figure.
+// raw_ratio, us_per_figure. BM_SleepingCrowd: the same level with its figures knocked down and left
+// to fall asleep, the vehicle standing (CROWD_AWAKE=1 lists what stays awake).
 // Run: ./build/crowd_bench [--frames=N]   (see bench/README.md)
 #include <algorithm>
 #include <chrono>
@@ -17,11 +18,13 @@
 #include <box2d/box2d.h>
 
 #include "engine/runtime/Engine.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "game/GameTypes.h"
 #include "game/core/LevelManager.h"
 #include "game/playtest/SensibleDriver.h"
+#include "game/ragdoll/Enemy.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -263,7 +266,65 @@ void BM_Crowd(benchmark::State& state) {
     }
 }
 
+int awakeBodies(b2World& world) {
+    int n = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsAwake()) ++n;
+    return n;
+}
+
+// What lying figures cost: the crowd knocked down at the start, the vehicle left standing (no gas),
+// and once every figure has come to rest, frames of a scene whose figures Box2D has put to sleep.
+// N = 0 is the level alone, so (ms(N) - ms(0)) / N is the price of one sleeping figure.
+void BM_SleepingCrowd(benchmark::State& state) {
+    const int figures = int(state.range(0));
+    constexpr int kSettleFrames = 900;
+    game::registerGameTypes();
+    for (auto _ : state) {
+        Runtime rt;
+        if (!loadCrowd(rt, figures)) {
+            state.SkipWithError("the crowd level did not load");
+            return;
+        }
+        rt.frame(kFrame);
+        for (game::Enemy* e : rt.scene().findAll<game::Enemy>()) e->OffRun();
+        for (int f = 0; f < kSettleFrames; ++f) rt.frame(kFrame);
+        b2World& world = rt.scene().system<Physics2D>().box2dWorld();
+        const int awakeAtStart = awakeBodies(world);
+        if (std::getenv("CROWD_AWAKE")) {
+            std::map<std::string, int> awake;
+            for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+                if (b->GetType() != b2_staticBody && b->IsAwake())
+                    if (auto* c = HandleTable::component(unpackHandle(b->GetUserData().pointer))) {
+                        Object* o = &c->object();
+                        std::string path = o->name();
+                        while (o->parent() && o->parent()->parent()) {
+                            o = o->parent();
+                            path = o->name() + "/" + path;
+                        }
+                        ++awake[path + (b->GetType() == b2_kinematicBody ? " (kinematic)" : "")];
+                    }
+            for (auto& [path, n] : awake) std::fprintf(stderr, "%4d %s\n", n, path.c_str());
+        }
+        double engineMs = 0;
+        for (int f = 0; f < gFrames; ++f) {
+            auto t0 = Clock::now();
+            rt.frame(kFrame);
+            engineMs += msSince(t0);
+        }
+        state.SetIterationTime(engineMs / 1000.0);
+        state.counters["ms_per_frame"] = engineMs / gFrames;
+        state.counters["us_per_figure"] = figures > 0 ? 1000.0 * engineMs / gFrames / figures : 0;
+        state.counters["awake_at_start"] = awakeAtStart;
+        state.counters["awake_at_end"] = awakeBodies(world);
+        state.counters["bodies"] = world.GetBodyCount();
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_SleepingCrowd)->Arg(0)->Arg(200)->Arg(500)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 BENCHMARK(BM_Crowd)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);

@@ -431,12 +431,14 @@ LEVELS += [
         ],
         # Two long climbs: a figure hangs from a bar over the first crest, figures and crates wait at the
         # bottom of the run down, the second crest ends in a kicker onto a landing with more of them.
+        # (The nitro before the second climb is mild: stronger, it threw the bike over backwards off
+        # the kicker.)
         figures=[Thing("figures/stick_hang", 65, dy=0.3), Thing("figures/stick1", 89), Thing("figures/stick3", 92),
                  Thing("figures/stick5", 150), Thing("figures/stick2", 153)],
         crates=[Crates(94.5, 2, 3), Crates(156, 2, 3)],
         bars=[Bar(182)],
         hazards=[Thing("hazards/mounted", 112), Thing("hazards/tnt", 147, dy=0.56)],
-        nitro=(98, 110, 16),
+        nitro=(98, 110, 14),
         finish_x=224,
         decor=clouds([0, 40, 80, 120, 160, 200, 240], 13),
     ),
@@ -528,11 +530,12 @@ LEVELS += [
         # A long straight road down with figures running up it and cars and a truck coming the other
         # way, then a kicker over a range of targets: crates of explosive among figures, a sign on a pole
         # (a tank's gunner has them in sight from the top of the road). The pole stands clear of the
-        # crates: a bike wrecked on them hung up on it.
+        # crates: a bike wrecked on them hung up on it. The last bar stands well past the crates: a
+        # riderless buggy thrown up there came to rest on its beam.
         figures=[Thing("figures/stick_run", 70), Thing("figures/stick_run", 84),
                  Thing("figures/stick1", 150), Thing("figures/stick5", 158), Thing("figures/stick3", 166)],
         crates=[Crates(170, 2, 3)],
-        bars=[Bar(96), Bar(204)],
+        bars=[Bar(96), Bar(212)],
         hazards=[Thing("hazards/tnt", 154, dy=0.56),
                  Thing("hazards/tntPickup", 162, dy=0.56), Thing("hazards/mounted", 188)],
         traffic=[Thing("hazards/oncomingCar", 100, dy=CAR_LIFT), Thing("hazards/oncomingCar", 126, dy=CAR_LIFT),
@@ -552,9 +555,10 @@ LEVELS += [
         ],
         # Everything once more: a press over the first landing, the grinder at the foot of the slope,
         # a bridge with a truck coming over it, blades on the drop, figures and crates at the bottom.
-        # (The runner starts back from the bridge: knocked into the dip, it held vehicles there.)
+        # (The runner starts back from the bridge: knocked into the dip, it held vehicles there; a
+        # little further back still, the bike and the buggy stalled with it on the bridge.)
         figures=[Thing("figures/stick4", 32), Thing("figures/stick2", 35), Thing("figures/stick1", 60),
-                 Thing("figures/stick_run", 112), Thing("figures/stick3", 198), Thing("figures/stick5", 201)],
+                 Thing("figures/stick_run", 108), Thing("figures/stick3", 198), Thing("figures/stick5", 201)],
         crates=[Crates(37.5, 2, 3), Crates(204, 2, 2)],
         bars=[Bar(78), Bar(226)],
         hazards=[Thing("hazards/press", 60), Thing("hazards/grinder", 90), bridge(124, -9.0),

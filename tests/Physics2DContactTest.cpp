@@ -15,7 +15,7 @@ class Physics2DContact : public phystest::PhysicsTest {
 };
 
 TEST_F(Physics2DContact, OneBeginAndOneEndPerColliderPairOnBothSidesAndTheBodyObject) {
-    // A capsule is three fixtures; the collider sits on a child of the body's object.
+    // The collider sits on a child of the body's object.
     load(
         R"({"name": "Figure", "position": [0, 2], "components": [{"type": "RigidBody2D"}, {"type": "ContactProbe"}],
       "children": [{"name": "Leg", "rotation": 90, "components": [

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -45,6 +46,21 @@ bool usablePolygon(const std::vector<Vec2>& pts) {
     if (pts.size() < 3 || pts.size() > size_t(b2_maxPolygonVertices)) return false;
     std::vector<Vec2> hull = convexHull(cleanOutline(pts, 0.5f * b2_linearSlop));
     return hull.size() >= 3 && std::fabs(signedArea2(hull)) > 4 * b2_linearSlop * b2_linearSlop;
+}
+
+// One fixture for a capsule: a box half a slop thin along the axis, reaching that far past the
+// end centres, rounded out to the radius: exact along the sides and at the tips, within a
+// thousandth at the shoulders. Box2D collides, sweeps and bounds it with the rounding (see
+// RoundedShape2D.h for mass and ray casts). None when the ends (nearly) meet: a circle then.
+std::optional<b2PolygonShape> capsuleShape(Vec2 a, Vec2 b, float radius) {
+    constexpr float kCoreHalfWidth = 0.5f * b2_linearSlop;
+    const Vec2 axis = b - a;
+    const float halfLength = 0.5f * glm::length(axis);
+    if (halfLength <= 0.5f * b2_linearSlop || radius <= 2 * kCoreHalfWidth) return std::nullopt;
+    b2PolygonShape core;
+    core.SetAsBox(halfLength + kCoreHalfWidth, kCoreHalfWidth, engine::toB2(0.5f * (a + b)), std::atan2(axis.y, axis.x));
+    core.m_radius = radius - kCoreHalfWidth;
+    return core;
 }
 
 } // namespace
@@ -245,14 +261,23 @@ void Collider2D::createFixtures(b2Body* body, const Object& bodyObject) {
         poly.m_radius += extraRadius;
         add(poly);
     };
+    auto addCircle = [&](Vec2 centre, float radius) {
+        b2CircleShape c;
+        c.m_p = toB2(centre);
+        c.m_radius = radius;
+        if (c.m_radius > 0) add(c);
+    };
     for (auto& s : shapes) {
         std::vector<Vec2> pts;
         for (Vec2 p : s.points) pts.push_back(map(p + offset_));
         if (s.kind == ColliderShape2D::Kind::Circle) {
-            b2CircleShape c;
-            c.m_p = toB2(pts.at(0));
-            c.m_radius = s.radius * map.radiusScale;
-            if (c.m_radius > 0) add(c);
+            addCircle(pts.at(0), s.radius * map.radiusScale);
+        } else if (s.kind == ColliderShape2D::Kind::Capsule) {
+            float radius = s.radius * map.radiusScale;
+            if (std::optional<b2PolygonShape> capsule = capsuleShape(pts.at(0), pts.at(1), radius))
+                add(*capsule);
+            else
+                addCircle(0.5f * (pts[0] + pts[1]), radius);
         } else if (s.kind == ColliderShape2D::Kind::Polygon) {
             addPolygon(pts, s.radius * map.radiusScale);
         } else {
@@ -391,22 +416,14 @@ void CapsuleCollider2D::setHorizontal(bool on) {
     refresh();
 }
 
-// Two circles joined by a box; a capsule no longer than it is wide is a circle.
+// The centres of the round ends; a capsule no longer than it is wide is a circle.
 void CapsuleCollider2D::buildShapes(bool, std::vector<ColliderShape2D>& out) const {
     float length = horizontal_ ? size_.x : size_.y;
     float width = horizontal_ ? size_.y : size_.x;
     float r = width * 0.5f;
     float half = std::max(0.0f, length * 0.5f - r);
-    auto along = [&](float a, float b) { return horizontal_ ? Vec2(a, b) : Vec2(b, a); };
-    if (half <= 0.5f * b2_linearSlop) {
-        out.push_back({ColliderShape2D::Kind::Circle, {{0, 0}}, r});
-        return;
-    }
-    out.push_back({ColliderShape2D::Kind::Circle, {along(-half, 0)}, r});
-    out.push_back({ColliderShape2D::Kind::Circle, {along(half, 0)}, r});
-    out.push_back({ColliderShape2D::Kind::Polygon,
-                   {along(-half, -r), along(half, -r), along(half, r), along(-half, r)},
-                   0});
+    auto along = [&](float a) { return horizontal_ ? Vec2(a, 0) : Vec2(0, a); };
+    out.push_back({ColliderShape2D::Kind::Capsule, {along(-half), along(half)}, r});
 }
 
 void PolygonCollider2D::fields(FieldList<PolygonCollider2D>& f) {

@@ -17,10 +17,12 @@ class RigidBody2D;
 
 // One piece of a collider's outline in its object's space (before the object's scale).
 struct ColliderShape2D {
-    enum class Kind { Circle, Polygon, Loop };
+    enum class Kind { Circle, Polygon, Loop, Capsule };
     Kind kind = Kind::Polygon;
-    std::vector<Vec2> points; // circle: the centre; polygon: convex, <= 8 points; loop: closed outline
-    float radius = 0;         // circle radius, or a polygon's rounded edge
+    // circle: the centre; polygon: convex, <= 8 points; loop: closed outline; capsule: the centres of
+    // its two round ends
+    std::vector<Vec2> points;
+    float radius = 0; // circle or capsule radius, or a polygon's rounded edge
 };
 
 // Base of the collider shapes. A collider has fixtures while it is enabled in an active object:

@@ -192,7 +192,10 @@ void Physics2D::syncBodies(float dt) {
         for (auto& r : bodies_) byDepth.emplace_back(alive(r)->depth(), r);
         std::stable_sort(byDepth.begin(), byDepth.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i] = byDepth[i].second;
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            bodies_[i] = byDepth[i].second;
+            alive(bodies_[i])->findBodyAbove();
+        }
         bodiesUnsorted_ = false;
     }
     Vec2 g = gravity();
@@ -231,10 +234,20 @@ void Physics2D::applyEffectors() {
 }
 
 void Physics2D::writeBack() {
+    ++writeBacks_;
     for (auto& r : bodies_) {
         RigidBody2D* b = alive(r);
-        if (!b || !b->box2dBody() || b->dropIfBroken()) continue;
-        b->finishStep();
+        if (!b || !b->box2dBody()) continue;
+        // Asleep before and after: Box2D left its pose alone, so only an ancestor body that passed
+        // its pose on (written just before: parents come first) asks for a write.
+        if (b->sleptThroughStep()) {
+            b->drivenThisStep_ = false;
+            if (!b->bodyAboveMayHaveMoved(writeBacks_)) continue;
+        } else {
+            if (b->dropIfBroken()) continue;
+            b->finishStep();
+        }
+        b->movedInStep_ = writeBacks_;
         b->writeToTransform();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ namespace engine {
 class CollisionFilter2D;
 class ContactRecorder2D;
 
+struct RaycastHit2D {
+    Ref<Collider2D> collider;
+    Vec2 point{0};
+    Vec2 normal{0};
+    float distance = 0;
+};
+
 // The scene's 2D world (scene.system<Physics2D>()). Each physics step, after the components'
 // onPhysicsStep: pending attachments and joints are made, script moves reach the bodies, the world
 // steps, poses go back to the transforms, then contact and trigger hooks run. The world is never
@@ -38,6 +46,9 @@ class Physics2D : public SceneSystem {
 
     // Enabled colliders whose shapes overlap the circle (triggers included).
     std::vector<Collider2D*> overlapCircle(Vec2 centre, float radius) const;
+    // The nearest solid collider along the ray (triggers are passed through); none when the ray
+    // starts inside what it would hit.
+    std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float maxDistance) const;
     // Also ends a contact already touching (its end hook runs after the next step).
     void ignoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
     bool isIgnoringCollision(const Collider2D& a, const Collider2D& b) const;
@@ -92,6 +103,7 @@ class Physics2D : public SceneSystem {
     std::vector<std::string> layerNames_;
     std::vector<Ref<RigidBody2D>> bodies_;
     bool bodiesUnsorted_ = false;
+    uint64_t writeBacks_ = 0; // counts write-backs, so bodies can tell which one moved them
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> pendingAttach_;
     std::vector<Ref<Joint2D>> pendingJoin_;

@@ -11,6 +11,7 @@
 #include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/ContinuousGuard2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/RoundedShape2D.h"
 
 namespace engine {
 
@@ -262,31 +263,34 @@ void RigidBody2D::setContinuous(bool on) {
 // Box2D spreads the shapes' mass; the total is ours. Triggers weigh nothing.
 void RigidBody2D::applyMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
-    if (mass_ <= 0) {
-        body_->ResetMassData();
-        return;
-    }
     float shapeMass = 0, shapeInertia = 0;
     b2Vec2 centre(0, 0);
+    bool rounded = false;
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
         if (f->GetDensity() <= 0) continue;
-        b2MassData md;
-        f->GetMassData(&md);
+        rounded = rounded || isRounded(*f->GetShape());
+        b2MassData md = fixtureMass(*f);
         shapeMass += md.mass;
         centre += md.mass * md.center;
         shapeInertia += md.I;
     }
+    // Box2D's own sum where it knows every shape's mass.
+    if (mass_ <= 0 && !rounded) {
+        body_->ResetMassData();
+        return;
+    }
+    const float mass = mass_ > 0 ? mass_ : shapeMass;
     b2MassData md;
-    md.mass = mass_;
+    md.mass = mass;
     if (shapeMass > 0) {
         centre *= 1.0f / shapeMass;
         float aboutCentre = shapeInertia - shapeMass * b2Dot(centre, centre);
         md.center = centre;
-        md.I = aboutCentre * (mass_ / shapeMass) + mass_ * b2Dot(centre, centre);
+        md.I = aboutCentre * (mass / shapeMass) + mass * b2Dot(centre, centre);
     } else {
         // No solid shape yet: a disc of radius 0.5 keeps it turnable.
         md.center.SetZero();
-        md.I = 0.125f * mass_;
+        md.I = 0.125f * mass;
     }
     body_->SetMassData(&md);
 }
@@ -363,6 +367,23 @@ float RigidBody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2De
 
 // ---- the step ----
 
+void RigidBody2D::findBodyAbove() {
+    bodyAbove_ = nullptr;
+    hasBodyAbove_ = false;
+    for (Object* o = object().parent(); o; o = o->parent())
+        if (auto* b = o->get<RigidBody2D>(); b && b->box2dBody()) {
+            bodyAbove_ = b;
+            hasBodyAbove_ = true;
+            return;
+        }
+}
+
+bool RigidBody2D::bodyAboveMayHaveMoved(uint64_t step) const {
+    if (!hasBodyAbove_) return false;
+    const RigidBody2D* above = bodyAbove_.get();
+    return !above || !above->box2dBody() || above->movedInStep_ == step;
+}
+
 void RigidBody2D::syncFromTransform() {
     if (int layer = object().layer(); layer != syncedLayer_) {
         syncedLayer_ = layer;
@@ -373,6 +394,7 @@ void RigidBody2D::syncFromTransform() {
     uint64_t stamp = t.chainChangeStamp();
     if (stamp == syncedStamp_) return;
     syncedStamp_ = stamp;
+    findBodyAbove(); // the move may have been a new parent
     if (refused("position", t.position2(), kMaxCoordinate) || refused("rotation", t.rotationZ(), 1e9f)) return;
     float angle = nearestAngle(body_->GetAngle(), t.rotationZ() * kDeg2Rad);
     body_->SetTransform(toB2(t.position2()), angle);

@@ -101,6 +101,12 @@ class RigidBody2D : public Component {
     // along the path the sweep found clear.
     void carryPastTravelLimit(float dt, Vec2 gravity);
     void finishStep();
+    // Asleep when the step began and still: nothing of finishStep's applies.
+    bool sleptThroughStep() const { return !wasAwake_ && !isAwake(); }
+    // The nearest ancestor with a body, which can move this transform by writing its own.
+    void findBodyAbove();
+    // Whether that ancestor may have written its pose in write-back `step` (yes when it is gone).
+    bool bodyAboveMayHaveMoved(uint64_t step) const;
     // Writes the body pose to the transform when it moved (or an ancestor body did).
     void writeToTransform();
     static Quat zQuat(float cosine, float sine);
@@ -132,6 +138,9 @@ class RigidBody2D : public Component {
     bool movedLinear_ = false;
     bool movedAngular_ = false;
     bool wasAwake_ = false;
+    bool hasBodyAbove_ = false;
+    Ref<RigidBody2D> bodyAbove_;
+    uint64_t movedInStep_ = 0; // the last write-back that passed this body's pose on
     SweptAway sweptAway_;
     bool drivenThisStep_ = false; // moved by movePosition or moveRotation during the last step
     float lockedX_ = 0;

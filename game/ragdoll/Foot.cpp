@@ -49,6 +49,9 @@ bool Foot::belongsToCharacter(const engine::Object& o) const {
 
 void Foot::onPhysicsStep() {
     if (!_trigger || !_trigger->isActiveAndEnabled()) return;
+    // A foot Box2D has put to sleep stands still: it starts no step, and what it stands on stays
+    // remembered for when it moves again.
+    if (engine::RigidBody2D* body = _trigger->attachedBody(); body && !body->isAwake()) return;
     const engine::Vec3 scale = transform().lossyScale();
     const engine::Vec2 centre(transform().transformPoint(engine::Vec3(_trigger->offset(), 0)));
     const float radius = _trigger->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
