@@ -21,16 +21,6 @@ bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
 }
 
-bool selfIntersects(const std::vector<Vec2>& pts) {
-    size_t n = pts.size();
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue; // neighbours through the closing edge
-            if (segmentsCross(pts[i], pts[(i + 1) % n], pts[j], pts[(j + 1) % n])) return true;
-        }
-    return false;
-}
-
 // Drops points where the outline runs straight on.
 std::vector<int> withoutStraightPoints(const std::vector<Vec2>& pts, std::vector<int> poly, float eps) {
     for (size_t i = 0; poly.size() > 3 && i < poly.size();) {
@@ -131,6 +121,29 @@ void mergeConvex(const std::vector<Vec2>& pts, std::vector<std::vector<int>>& po
 }
 
 } // namespace
+
+// A sweep over the edges by x: terrain outlines run to thousands of points, and at any x only a few
+// of their edges overlap.
+bool selfIntersects(const std::vector<Vec2>& pts) {
+    size_t n = pts.size();
+    auto lo = [&](size_t e) { return std::min(pts[e].x, pts[(e + 1) % n].x); };
+    auto hi = [&](size_t e) { return std::max(pts[e].x, pts[(e + 1) % n].x); };
+    std::vector<size_t> order(n);
+    for (size_t e = 0; e < n; ++e) order[e] = e;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lo(a) < lo(b) || (lo(a) == lo(b) && a < b); });
+    std::vector<size_t> active;
+    for (size_t e : order) {
+        float from = lo(e);
+        active.erase(std::remove_if(active.begin(), active.end(), [&](size_t o) { return hi(o) < from; }),
+                     active.end());
+        for (size_t o : active) {
+            if ((o + 1) % n == e || (e + 1) % n == o) continue; // neighbours share a point
+            if (segmentsCross(pts[e], pts[(e + 1) % n], pts[o], pts[(o + 1) % n])) return true;
+        }
+        active.push_back(e);
+    }
+    return false;
+}
 
 float signedArea2(const std::vector<Vec2>& outline) {
     float a = 0;

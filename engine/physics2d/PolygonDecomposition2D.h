@@ -17,6 +17,9 @@ std::vector<Vec2> cleanOutline(const std::vector<Vec2>& outline, float weld);
 std::vector<std::vector<Vec2>> convexPieces(const std::vector<Vec2>& outline, int maxVertices, float weld,
                                             bool* ok = nullptr);
 
+// Whether two edges that are not neighbours cross (touching does not count).
+bool selfIntersects(const std::vector<Vec2>& outline);
+
 std::vector<Vec2> convexHull(std::vector<Vec2> points);
 
 } // namespace engine
