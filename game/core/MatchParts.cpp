@@ -19,8 +19,9 @@ std::string missingMatchParts(engine::Scene& scene) {
     const LevelManager& lm = *levels.front();
     if (lm.levels.empty()) return lm.object().path() + ": LevelManager.levels: the match has no levels";
     for (size_t i = 0; i < lm.levels.size(); ++i)
-        if (!lm.levels[i])
+        if (!lm.levels[i].isSet())
             return lm.object().path() + ": LevelManager.levels[" + std::to_string(i) + "]: not set";
+    if (!lm.levelError().empty()) return lm.levelError();
     if (scene.findAll<engine::Camera>(true).empty()) return where + "the match has no Camera";
     return "";
 }
