@@ -144,6 +144,19 @@ TEST_F(Loading, OnlyTheChosenLevelIsRead) {
     EXPECT_EQ(dump[0]["fields"]["levels"], engine::Json::parse(R"([{"ref": "Level0"}, null])"));
 }
 
+TEST_F(Loading, OnlyTheChosenVehicleIsRead) {
+    engine::LogCapture log;
+    load(R"({"name": "Match", "components": [
+        {"type": "LevelManager", "levels": [{"template": "test/level0"}]},
+        {"type": "TransportManager", "transport": [{"template": "test/Car0"}, {"template": "test/absent"}]}]})");
+    EXPECT_EQ(transport().vehicleError(), "");
+    EXPECT_EQ(count("Car0"), 1);
+    transport().AddCar(1);
+    EXPECT_EQ(log.count("Match: TransportManager.transport[1]: template \"test/absent\""), 1) << log.text();
+    EXPECT_EQ(transport().curPlayer, 0) << "the vehicle on show stays the choice";
+    EXPECT_EQ(transport().curCar->name(), "Car0");
+}
+
 TEST_F(Loading, AnEmptyLevelListBuildsNothing) {
     engine::LogCapture log;
     loadMatch(0, "[]");

@@ -15,6 +15,15 @@ Object* TemplateRef::get() const {
     return target_.get();
 }
 
+Object* TemplateRef::tryGet(std::string& error) const {
+    try {
+        return get();
+    } catch (const LoadError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
 void FieldTraits<TemplateRef>::load(const Json& j, TemplateRef& v, LoadContext& c) {
     v = TemplateRef();
     if (j.is_object() && j.contains("template")) {
@@ -29,12 +38,9 @@ void FieldTraits<TemplateRef>::load(const Json& j, TemplateRef& v, LoadContext& 
 }
 
 Json FieldTraits<TemplateRef>::save(const TemplateRef& v) {
-    Object* target = nullptr;
-    try {
-        target = v.get();
-    } catch (const LoadError&) {
-        // A template that cannot load points at nothing, as a reference to a removed object does.
-    }
+    // A template that cannot load points at nothing, as a reference to a removed object does.
+    std::string ignored;
+    Object* target = v.tryGet(ignored);
     return saveRef(target ? target->handle() : Handle{});
 }
 

@@ -11,10 +11,13 @@ namespace engine {
 class TemplateRef {
   public:
     TemplateRef() = default;
+    explicit TemplateRef(Object* target) : target_(target) {}
     // Names a template or an object (the target itself may still fail to load).
     bool isSet() const { return !name_.empty() || bool(target_); }
     // Loads the template on first call; throws LoadError naming where the reference was written.
     Object* get() const;
+    // As get(), for callers that cannot unwind (scene hooks): null, with the reason in `error`.
+    Object* tryGet(std::string& error) const;
     Object* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 

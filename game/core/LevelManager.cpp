@@ -40,14 +40,10 @@ std::optional<size_t> LevelManager::buildLevel(int count) {
     levelError_.clear();
     auto index = checkedIndex(count, levels.size(), "curLevel", "levels", *this);
     if (!index) return std::nullopt;
-    engine::Object* level = nullptr;
-    try {
-        level = levels[*index].get();
-    } catch (const engine::LoadError& e) {
-        // Reached from a scene build, which cannot be unwound; the match check refuses the scene.
-        levelError_ = e.what();
-        return index;
-    }
+    // Reached from a scene build, which cannot be unwound: a level that does not load is kept for the
+    // match check, which refuses the scene.
+    engine::Object* level = levels[*index].tryGet(levelError_);
+    if (!levelError_.empty()) return index;
     if (!level) {
         engine::logError(object().path(), " LevelManager: levels[", *index, "] is not set");
         return index;

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/IGameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/TransportManager.h"
 
 namespace game {
 
@@ -22,6 +23,8 @@ std::string missingMatchParts(engine::Scene& scene) {
         if (!lm.levels[i].isSet())
             return lm.object().path() + ": LevelManager.levels[" + std::to_string(i) + "]: not set";
     if (!lm.levelError().empty()) return lm.levelError();
+    for (const TransportManager* vehicles : scene.findAll<TransportManager>(true))
+        if (!vehicles->vehicleError().empty()) return vehicles->vehicleError();
     if (scene.findAll<engine::Camera>(true).empty()) return where + "the match has no Camera";
     return "";
 }
