@@ -70,6 +70,10 @@ bool displayAvailable() {
 int run(const Options& o) {
     engine::RuntimeConfig config;
     config.headless = o.headless;
+    // Nobody hears a headless run: no device to open, no clip to synthesise, no mix to render each
+    // frame. The game's course does not hang on sound (batch runs and replays are silent too).
+    config.sound = !o.headless;
+    if (o.headless) config.silentReason = "headless run";
     config.prefsPath = engine::Prefs::defaultPath(o.saveDir);
     // --lang stands in for the device language, which the language manager reads at every start.
     config.deviceLanguage = o.lang;

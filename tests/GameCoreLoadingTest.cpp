@@ -1,6 +1,7 @@
 #include "GameTestSupport.h"
 #include "game/core/IGameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MatchParts.h"
 #include "game/core/PlayerPose.h"
 #include "game/core/TransportManager.h"
 
@@ -114,6 +115,46 @@ TEST_F(Loading, ALevelWithoutAFinishIsNamedAndStillPlays) {
     frames(2);
     EXPECT_EQ(log.count("no object tagged \"Finish\""), 1) << "a finish deeper in the tree counts";
     EXPECT_EQ(levels()._level->name(), "Finished");
+}
+
+// A level is read when it is chosen: one that cannot load is no matter until then, and then fails the
+// match the way content errors do, naming where the list names it.
+TEST_F(Loading, OnlyTheChosenLevelIsRead) {
+    const std::string list = R"([{"template": "test/level0"}, {"template": "test/absent"}])";
+    {
+        engine::LogCapture log;
+        loadMatch(0, list);
+        EXPECT_EQ(levels().levelError(), "");
+        EXPECT_EQ(log.count("absent"), 0) << log.text();
+        levels().AddLevel(1);
+        EXPECT_EQ(log.count("template \"test/absent\""), 1) << log.text();
+        EXPECT_EQ(count("Level0"), 1) << "the old copy stays";
+    }
+    rt.scene().remove(find("Match"));
+    frames(1);
+    rt.prefs().setInt("curLevel", 1);
+    loadMatch(1, list);
+    const std::string error = game::missingMatchParts(rt.scene());
+    EXPECT_NE(error.find("test.json: Match: LevelManager.levels[1]: template \"test/absent\""), std::string::npos)
+        << error;
+    EXPECT_EQ(error, levels().levelError());
+    // The dump reads what it names, as it did when every level was read with the scene.
+    const engine::Json dump = engine::dumpComponents(rt.scene(), {"LevelManager"});
+    ASSERT_EQ(dump.size(), 1u);
+    EXPECT_EQ(dump[0]["fields"]["levels"], engine::Json::parse(R"([{"ref": "Level0"}, null])"));
+}
+
+TEST_F(Loading, OnlyTheChosenVehicleIsRead) {
+    engine::LogCapture log;
+    load(R"({"name": "Match", "components": [
+        {"type": "LevelManager", "levels": [{"template": "test/level0"}]},
+        {"type": "TransportManager", "transport": [{"template": "test/Car0"}, {"template": "test/absent"}]}]})");
+    EXPECT_EQ(transport().vehicleError(), "");
+    EXPECT_EQ(count("Car0"), 1);
+    transport().AddCar(1);
+    EXPECT_EQ(log.count("Match: TransportManager.transport[1]: template \"test/absent\""), 1) << log.text();
+    EXPECT_EQ(transport().curPlayer, 0) << "the vehicle on show stays the choice";
+    EXPECT_EQ(transport().curCar->name(), "Car0");
 }
 
 TEST_F(Loading, AnEmptyLevelListBuildsNothing) {

@@ -39,16 +39,15 @@ struct LoopbackApi {
     bool usable() const { return openDevice && isFormatSupported && render; }
 };
 
-// Said once per run, however often a device is opened.
-void sayNoSoundOutput(const std::string& reason) {
+} // namespace
+
+AudioDevice* AudioDevice::current() { return openDevice; }
+
+void AudioDevice::sayNoSoundOutput(const std::string& reason) {
     static std::atomic<bool> said{false};
     if (said.exchange(true)) return;
     logInfo("audio: ", reason, "; the game runs without sound output");
 }
-
-} // namespace
-
-AudioDevice* AudioDevice::current() { return openDevice; }
 
 std::unique_ptr<AudioDevice> AudioDevice::open(Mode mode, int sourceCount) {
     assert(!openDevice && "only one AudioDevice may be open at a time");

@@ -25,6 +25,8 @@ class AudioDevice {
     static std::unique_ptr<AudioDevice> open(Mode mode, int sourceCount = defaultSourceCount);
     // The open device, or null.
     static AudioDevice* current();
+    // The one line a run without sound output logs (once per process, however often it is said).
+    static void sayNoSoundOutput(const std::string& reason);
 
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;

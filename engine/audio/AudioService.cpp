@@ -19,7 +19,10 @@ const ClipBank& synthesisedClips() {
 
 AudioService& AudioService::of(Runtime& runtime) {
     if (AudioService* service = runtime.service<AudioService>()) return *service;
-    if (!runtime.config().sound) return runtime.setService(std::make_unique<AudioService>());
+    if (!runtime.config().sound) {
+        if (!runtime.config().silentReason.empty()) AudioDevice::sayNoSoundOutput(runtime.config().silentReason);
+        return runtime.setService(std::make_unique<AudioService>());
+    }
     const auto mode = runtime.config().headless ? AudioDevice::Mode::Loopback : AudioDevice::Mode::Default;
     return runtime.setService(std::make_unique<AudioService>(mode));
 }

@@ -1,11 +1,10 @@
 #include "engine/platform/Downloads.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/platform/CurlLibrary.h"
 
 namespace engine {
 
@@ -33,11 +32,6 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stop->load() ? 1 : 0;
 }
 
-void initCurlOnce() {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)done;
-}
-
 } // namespace
 
 bool Downloads::isHttpAddress(const std::string& url) {
@@ -51,7 +45,6 @@ bool Downloads::isHttpAddress(const std::string& url) {
 
 Downloads::Downloads(bool offline) : offline_(offline) {
     if (offline_) return;
-    initCurlOnce();
     worker_ = std::thread([this] { work(); });
 }
 
@@ -114,7 +107,9 @@ void Downloads::work() {
 
 DownloadResult Downloads::fetch(const DownloadRequest& request) {
     DownloadResult result;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::get(result.error);
+    if (!lib) return result;
+    CURL* curl = lib->easy_init();
     if (!curl) {
         result.error = "curl_easy_init failed";
         return result;
@@ -123,29 +118,29 @@ DownloadResult Downloads::fetch(const DownloadRequest& request) {
     transfer.maxBytes = request.maxBytes;
     transfer.stop = &stop_;
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    CURLcode rc = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
-    curl_easy_cleanup(curl);
+    lib->easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    CURLcode rc = lib->easy_perform(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    lib->easy_cleanup(curl);
 
     if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
         result.error = "larger than " + std::to_string(request.maxBytes) + " bytes";
     } else if (rc != CURLE_OK) {
-        result.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+        result.error = errorText[0] ? errorText : lib->easy_strerror(rc);
     } else if (result.httpStatus < 200 || result.httpStatus >= 300) {
         result.error = "HTTP status " + std::to_string(result.httpStatus);
     } else {

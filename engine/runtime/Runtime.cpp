@@ -103,7 +103,9 @@ bool Runtime::loadSceneNow(const std::string& file) {
     try {
         SceneFile::load(*scene_, file);
         for (auto& check : sceneChecks)
-            if (std::string missing = check(*scene_); !missing.empty()) throw LoadError(file + ": " + missing);
+            if (std::string missing = check(*scene_); !missing.empty())
+                // An answer that names the file already (a template the scene reads late) is kept whole.
+                throw LoadError(missing.rfind(file + ": ", 0) == 0 ? missing : file + ": " + missing);
     } catch (const LoadError& e) {
         sceneError_ = e.what();
         logError("scene not loaded: ", e.what());

@@ -32,6 +32,9 @@ struct RuntimeConfig {
     std::string deviceLanguage;
     // False: no sound device at all (runs side by side on threads, which one OpenAL device cannot serve).
     bool sound = true;
+    // Without sound: the reason said once when the run's audio is first asked for ("headless run");
+    // empty says nothing.
+    std::string silentReason;
 };
 
 // A program-wide service (audio device, window, fonts) that outlives scenes.

@@ -31,12 +31,19 @@ void LevelManager::onCreate() {
     if (auto built = buildLevel(curLevel)) curLevel = int(*built);
 }
 
-void LevelManager::AddLevel(int _count) { buildLevel(_count); }
+void LevelManager::AddLevel(int _count) {
+    buildLevel(_count);
+    if (!levelError_.empty()) engine::logError(levelError_);
+}
 
 std::optional<size_t> LevelManager::buildLevel(int count) {
+    levelError_.clear();
     auto index = checkedIndex(count, levels.size(), "curLevel", "levels", *this);
     if (!index) return std::nullopt;
-    engine::Object* level = levels[*index].get();
+    // Reached from a scene build, which cannot be unwound: a level that does not load is kept for the
+    // match check, which refuses the scene.
+    engine::Object* level = levels[*index].tryGet(levelError_);
+    if (!levelError_.empty()) return index;
     if (!level) {
         engine::logError(object().path(), " LevelManager: levels[", *index, "] is not set");
         return index;

@@ -2,14 +2,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/io/TemplateRef.h"
 #include "engine/runtime/Engine.h"
 
 namespace game {
 
-// Copies the chosen level template (stored "curLevel") into the match scene.
+// Copies the chosen level template (stored "curLevel") into the match scene. Only that level's template
+// is read; the others load when chosen.
 class LevelManager : public engine::Component {
   public:
-    std::vector<engine::Ref<engine::Object>> levels;
+    std::vector<engine::TemplateRef> levels;
     engine::Ref<engine::Object> _level;
     int curLevel = 0;
 
@@ -18,10 +20,13 @@ class LevelManager : public engine::Component {
     void onCreate() override;
     // Replaces the level copy with a copy of levels[_count] at the origin and stores "curLevel".
     void AddLevel(int _count);
+    // Why the chosen level's template did not load (the match cannot run); empty when it did.
+    const std::string& levelError() const { return levelError_; }
 
   private:
     // The index used (0 for one out of range), none for an empty list.
     std::optional<size_t> buildLevel(int count);
+    std::string levelError_;
 };
 
 } // namespace game

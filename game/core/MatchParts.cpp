@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/IGameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/TransportManager.h"
 
 namespace game {
 
@@ -19,8 +20,11 @@ std::string missingMatchParts(engine::Scene& scene) {
     const LevelManager& lm = *levels.front();
     if (lm.levels.empty()) return lm.object().path() + ": LevelManager.levels: the match has no levels";
     for (size_t i = 0; i < lm.levels.size(); ++i)
-        if (!lm.levels[i])
+        if (!lm.levels[i].isSet())
             return lm.object().path() + ": LevelManager.levels[" + std::to_string(i) + "]: not set";
+    if (!lm.levelError().empty()) return lm.levelError();
+    for (const TransportManager* vehicles : scene.findAll<TransportManager>(true))
+        if (!vehicles->vehicleError().empty()) return vehicles->vehicleError();
     if (scene.findAll<engine::Camera>(true).empty()) return where + "the match has no Camera";
     return "";
 }

@@ -15,10 +15,16 @@ void TransportManager::fields(engine::FieldList<TransportManager>& f) {
 void TransportManager::onCreate() {
     engine::Prefs& prefs = runtime().prefs();
     if (prefs.hasKey("curPlayer")) curPlayer = prefs.getInt("curPlayer");
-    if (!curCar) AddCar(curPlayer);
+    if (!curCar) chooseCar(curPlayer);
 }
 
 void TransportManager::AddCar(int count) {
+    chooseCar(count);
+    if (!vehicleError_.empty()) engine::logError(vehicleError_);
+}
+
+void TransportManager::chooseCar(int count) {
+    vehicleError_.clear();
     auto index = checkedIndex(count, transport.size(), "curPlayer", "transport", *this);
     if (!index) return;
     runtime().prefs().setInt("curPose", 0);
@@ -29,11 +35,14 @@ void TransportManager::AddCar(int count) {
 void TransportManager::AddCarPose(int count) {
     auto index = checkedIndex(count, transport.size(), "curPlayer", "transport", *this);
     if (!index) return;
-    replaceCar(*index);
+    vehicleError_.clear();
+    if (!replaceCar(*index) && !vehicleError_.empty()) engine::logError(vehicleError_);
 }
 
 bool TransportManager::replaceCar(size_t index) {
-    engine::Object* vehicle = transport[index].get();
+    // As for levels: reached from scene hooks, so a vehicle that does not load is kept for the match check.
+    engine::Object* vehicle = transport[index].tryGet(vehicleError_);
+    if (!vehicleError_.empty()) return false;
     if (!vehicle) {
         engine::logError(object().path(), " TransportManager: transport[", index, "] is not set");
         return false;

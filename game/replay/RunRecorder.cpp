@@ -53,7 +53,6 @@ void RunRecorder::begin() {
     // the end of frame F, it is F + 1. The frame count says both.
     offset_ = long(rt_.time().frameCount);
     rec_.build = buildId();
-    rec_.contentHash = contentHash(rt_.config().contentDir);
     rec_.seed = RunRandom::of(rt_).seed();
     rec_.settings = readRunSettings(rt_.prefs());
     const engine::Time& t = rt_.time();
@@ -81,6 +80,8 @@ void RunRecorder::afterFrame() {
 
 Recording RunRecorder::finish() {
     if (started_ && !ended_) end(rec_.frames);
+    // Read all content only for a run that is kept, not at every match start.
+    if (started_ && rec_.contentHash.empty()) rec_.contentHash = contentHash(rt_.config().contentDir);
     return rec_;
 }
 
