@@ -1,6 +1,7 @@
 #include "engine/render/AcceleratedFrame.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MaskTiles.h"
 #include "engine/render/OffscreenCanvas.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 namespace engine {
 
 namespace {
+// Small enough that a gentle vignette's untouched middle is left out, large enough for few quads.
+constexpr int kMaskTile = 30;
+
 SDL_Texture* makeTarget(SDL_Renderer* renderer, int w, int h, SDL_TextureAccess access, SDL_ScaleMode scale) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (!t) return nullptr;
@@ -101,9 +105,21 @@ bool AcceleratedFrame::multiplyVignette(const DrawList& list, size_t& next, cons
         if (intensity != maskIntensity_) {
             vignette_.darkening(maskPixels_, kLogicalWidth, kLogicalHeight, intensity);
             SDL_UpdateTexture(mask_, nullptr, maskPixels_.data(), kLogicalWidth * 4);
+            maskTiles_ = maskTiles(maskPixels_, kLogicalWidth, kLogicalHeight, kMaskTile);
             maskIntensity_ = intensity;
         }
-        SDL_RenderCopy(renderer_, mask_, nullptr, area);
+        // Where the mask is white it changes nothing: only its dark parts are drawn.
+        const SDL_FRect into = area ? SDL_FRect{float(area->x), float(area->y), float(area->w), float(area->h)}
+                                    : SDL_FRect{0, 0, float(kLogicalWidth * supersample_),
+                                                float(kLogicalHeight * supersample_)};
+        const float sx = into.w / kLogicalWidth, sy = into.h / kLogicalHeight;
+        for (const SDL_Rect& tile : maskTiles_) {
+            // From the corners, so neighbouring rows meet exactly at any scale.
+            const float x0 = into.x + float(tile.x) * sx, x1 = into.x + float(tile.x + tile.w) * sx;
+            const float y0 = into.y + float(tile.y) * sy, y1 = into.y + float(tile.y + tile.h) * sy;
+            const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopyF(renderer_, mask_, &tile, &to);
+        }
     }
     return true;
 }

@@ -60,6 +60,7 @@ class AcceleratedFrame {
     SDL_Texture* mask_ = nullptr; // canvas size, the vignette's darkening
     float maskIntensity_ = -1;
     std::vector<uint32_t> maskPixels_;
+    std::vector<SDL_Rect> maskTiles_; // the parts of the mask that darken
     VignetteFilter vignette_;
     std::vector<uint32_t> pixels_;
 };
