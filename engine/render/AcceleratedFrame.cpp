@@ -1,6 +1,7 @@
 #include "engine/render/AcceleratedFrame.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/CoveredRows.h"
 #include "engine/render/MaskTiles.h"
 #include "engine/render/OffscreenCanvas.h"
 
@@ -25,6 +26,7 @@ SDL_Texture* makeTarget(SDL_Renderer* renderer, int w, int h, SDL_TextureAccess 
 AcceleratedFrame::AcceleratedFrame(SDL_Renderer* renderer, int supersample)
     : renderer_(renderer), supersample_(std::max(supersample, 1)),
       playback_(renderer, supersample_ == 1, true) {
+    playback_.setGradientFill([this](const DrawCommand& c) { return clipBackground(c); });
     if (supersample_ == 1) return;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
@@ -49,8 +51,37 @@ AcceleratedFrame::~AcceleratedFrame() {
         if (t) SDL_DestroyTexture(t);
 }
 
+bool AcceleratedFrame::clipBackground(const DrawCommand& c) {
+    if (&c != background_) return false;
+    // Rows are whole canvas units; one more on each side stays clear of the covering edges.
+    const int top = std::max(int(std::floor(backgroundRows_.top)) - 1, 0);
+    const int bottom = std::min(int(std::ceil(backgroundRows_.bottom)) + 1, kLogicalHeight);
+    if (top >= bottom) return true;
+    if (top == 0 && bottom == kLogicalHeight) return false;
+    const SDL_Rect rows{0, top, kLogicalWidth, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &rows);
+    background_ = nullptr; // this time the playback draws it
+    single_.reset();
+    single_.gradient(c.target, c.color, c.bottom, c.image, c.blend);
+    playback_.playUntilEffect(single_, 0);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
+void AcceleratedFrame::findBackground(const DrawList& list) {
+    background_ = nullptr;
+    const auto& commands = list.commands();
+    for (size_t n = 0; n < commands.size() && commands[n].kind != DrawCommand::Kind::Effect; ++n)
+        if (commands[n].kind == DrawCommand::Kind::Gradient) {
+            background_ = &commands[n];
+            backgroundRows_ = uncoveredRows(list, n, float(kLogicalWidth), float(kLogicalHeight));
+            return;
+        }
+}
+
 void AcceleratedFrame::draw(const DrawList& list, SDL_FRect box) {
     if (!usable()) return;
+    findBackground(list);
     const size_t end = list.commands().size();
     if (supersample_ == 1) {
         // Text and patterns were made for the supersampled grid; linear sampling scales them.

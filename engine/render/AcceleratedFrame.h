@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/CoveredRows.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/SdlDrawPlayback.h"
@@ -49,8 +50,16 @@ class AcceleratedFrame {
     // target); false, drawing nothing, when the run holds another effect.
     bool multiplyVignette(const DrawList& list, size_t& next, const SDL_Rect* area);
 
+    // The first gradient of the world (the camera's background) is drawn only in the rows that
+    // later full-width opaque rectangles (a level's sky) leave open.
+    void findBackground(const DrawList& list);
+    bool clipBackground(const DrawCommand& c);
+
     SDL_Renderer* renderer_;
     int supersample_;
+    const DrawCommand* background_ = nullptr;
+    RowBand backgroundRows_;
+    DrawList single_; // the background alone, to draw it clipped
     SdlDrawPlayback playback_;
     SDL_Texture* world_ = nullptr;        // the scene, supersampled
     SDL_Texture* averaged_ = nullptr;     // canvas size, for reading back

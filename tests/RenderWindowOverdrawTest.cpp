@@ -1,6 +1,8 @@
-// The window multiplies a vignette in by its dark tiles only: that must leave the picture exactly as
-// multiplying the whole mask does.
+// What the window leaves out of a frame where the CPU rasterises (the white of a vignette's mask, the
+// background under a level's sky) must leave the picture exactly as drawing it all does.
 #include "engine/render/AcceleratedFrame.h"
+#include "engine/render/CoveredRows.h"
+#include "engine/render/SdlDrawPlayback.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/MaskTiles.h"
 #include "engine/render/OffscreenCanvas.h"
@@ -105,5 +107,71 @@ TEST(RenderMaskTiles, WindowVignetteEqualsMultiplyingTheWholeMask) {
 
         EXPECT_TRUE(tiled.pixels() == whole.pixels()) << intensity;
         EXPECT_NE(tiled.pixels()[0], unshaded[0]) << intensity << ": the corner is darkened";
+    }
+}
+
+namespace {
+
+// Two triangles over [x0, x1] x [y0, y1]; `diagonal` false: sharing an edge instead, which leaves a gap.
+void rectangle(DrawList& list, float x0, float y0, float x1, float y1, SDL_Color colour, SDL_BlendMode blend,
+               bool diagonal = true) {
+    const SDL_Vertex v[4] = {{{x0, y0}, colour, {0, 0}},
+                             {{x1, y0}, colour, {0, 0}},
+                             {{x1, y1}, colour, {0, 0}},
+                             {{x0, y1}, colour, {0, 0}}};
+    const int split[6] = {0, 1, 2, 0, 2, 3}, edge[6] = {0, 1, 2, 0, 1, 3};
+    list.triangles(v, diagonal ? split : edge, nullptr, blend);
+}
+
+} // namespace
+
+TEST(RenderCoveredRows, BackgroundDrawnOnlyWhereNoOpaqueBandHidesItLooksTheSame) {
+    struct Case {
+        const char* name;
+        float coverTop, coverBottom; // a full-width band over the background
+        SDL_BlendMode blend;
+        bool diagonal;
+        uint8_t alpha;
+        float openTop, openBottom; // rows left for the background
+        float nextTop = 0, nextBottom = 0; // a second band (centre-fanned like Draw2D's boxes), if any
+    };
+    const Case cases[] = {
+        {"sky over the top", 0, 300.4f, SDL_BLENDMODE_NONE, true, 255, 300.4f, 540},
+        {"ground at the bottom", 420, 540, SDL_BLENDMODE_NONE, true, 255, 0, 420},
+        {"band in the middle cuts nothing", 100, 200, SDL_BLENDMODE_NONE, true, 255, 0, 540},
+        {"translucent covers nothing", 0, 300, SDL_BLENDMODE_BLEND, true, 160, 0, 540},
+        {"translucent colour without blending covers nothing", 0, 300, SDL_BLENDMODE_NONE, true, 160, 0, 540},
+        {"halves sharing an edge leave a gap", 0, 300, SDL_BLENDMODE_NONE, false, 255, 0, 540},
+        {"bands that meet join", 0, 150, SDL_BLENDMODE_NONE, true, 255, 300, 540, 150.05f, 300},
+        {"bands apart do not", 0, 150, SDL_BLENDMODE_NONE, true, 255, 150, 540, 151, 300},
+        {"everything covered", -5, 545, SDL_BLENDMODE_NONE, true, 255, 545, -5},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.gradient({0, 0, 960, 540}, {40, 90, 200, 255}, {230, 240, 250, 255}, nullptr, SDL_BLENDMODE_NONE);
+        rectangle(list, -10, c.coverTop, 970, c.coverBottom, {90, 200, 60, c.alpha}, c.blend, c.diagonal);
+        if (c.nextBottom > c.nextTop) { // a box fanned from its centre, as Draw2D fills one
+            const float y0 = c.nextTop, y1 = c.nextBottom;
+            const SDL_Color k{200, 60, 90, 255};
+            const SDL_Vertex v[5] = {{{-3, y0}, k, {0, 0}}, {{963, y0}, k, {0, 0}}, {{963, y1}, k, {0, 0}},
+                                     {{-3, y1}, k, {0, 0}}, {{480, (y0 + y1) / 2}, k, {0, 0}}};
+            const int fan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+            list.triangles(v, fan, nullptr, SDL_BLENDMODE_NONE);
+        }
+        rectangle(list, 300, 250, 500, 350, {20, 20, 20, 255}, SDL_BLENDMODE_NONE); // not full width
+        RowBand open = uncoveredRows(list, 0, 960, 540);
+        EXPECT_FLOAT_EQ(open.top, c.openTop) << c.name;
+        EXPECT_FLOAT_EQ(open.bottom, c.openBottom) << c.name;
+
+        Picture window, reference;
+        AcceleratedFrame frame(window.renderer, 1);
+        frame.draw(list, {0, 0, float(kLogicalWidth), float(kLogicalHeight)});
+        SdlDrawPlayback plain(reference.renderer, false, true); // the whole background
+        plain.playUntilEffect(list, 0);
+        const auto shown = window.pixels(), expected = reference.pixels();
+        size_t first = 0;
+        while (first < shown.size() && shown[first] == expected[first]) ++first;
+        EXPECT_EQ(first, shown.size()) << c.name << ": first difference at row " << first / kLogicalWidth
+                                       << ", column " << first % kLogicalWidth;
     }
 }
