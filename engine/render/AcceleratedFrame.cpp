@@ -52,7 +52,9 @@ AcceleratedFrame::~AcceleratedFrame() {
 }
 
 bool AcceleratedFrame::clipBackground(const DrawCommand& c) {
-    if (&c != background_) return false;
+    // Commands play in order: the first gradient asked for is the background.
+    if (!backgroundPending_) return false;
+    backgroundPending_ = false;
     // Rows are whole canvas units; one more on each side stays clear of the covering edges.
     const int top = std::max(int(std::floor(backgroundRows_.top)) - 1, 0);
     const int bottom = std::min(int(std::ceil(backgroundRows_.bottom)) + 1, kLogicalHeight);
@@ -60,7 +62,6 @@ bool AcceleratedFrame::clipBackground(const DrawCommand& c) {
     if (top == 0 && bottom == kLogicalHeight) return false;
     const SDL_Rect rows{0, top, kLogicalWidth, bottom - top};
     SDL_RenderSetClipRect(renderer_, &rows);
-    background_ = nullptr; // this time the playback draws it
     single_.reset();
     single_.gradient(c.target, c.color, c.bottom, c.image, c.blend);
     playback_.playUntilEffect(single_, 0);
@@ -69,11 +70,11 @@ bool AcceleratedFrame::clipBackground(const DrawCommand& c) {
 }
 
 void AcceleratedFrame::findBackground(const DrawList& list) {
-    background_ = nullptr;
+    backgroundPending_ = false;
     const auto& commands = list.commands();
     for (size_t n = 0; n < commands.size() && commands[n].kind != DrawCommand::Kind::Effect; ++n)
         if (commands[n].kind == DrawCommand::Kind::Gradient) {
-            background_ = &commands[n];
+            backgroundPending_ = true;
             backgroundRows_ = uncoveredRows(list, n, float(kLogicalWidth), float(kLogicalHeight));
             return;
         }

@@ -57,7 +57,7 @@ class AcceleratedFrame {
 
     SDL_Renderer* renderer_;
     int supersample_;
-    const DrawCommand* background_ = nullptr;
+    bool backgroundPending_ = false; // this frame's background is still to come
     RowBand backgroundRows_;
     DrawList single_; // the background alone, to draw it clipped
     SdlDrawPlayback playback_;

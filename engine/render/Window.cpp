@@ -20,7 +20,8 @@ constexpr float kStatsInterval = 0.5f;
 constexpr int kMouseTouchId = 0;
 // Rasteriser threads for Mesa's llvmpipe (read when the first context is made; a value in the
 // environment wins). Its default, one per core, spends more CPU waking and waiting on threads than
-// drawing a 2D frame; two keep 60 fps on the heaviest level at less than two-thirds of the CPU.
+// drawing a 2D frame. One is cheapest but misses frames on the final level on a busy machine; two
+// keep 60 fps there at about two-thirds of the CPU of one per core.
 constexpr const char* kCpuRasteriserThreads = "2";
 // Finger ids become touch ids above the mouse's.
 int touchId(SDL_FingerID finger) { return int(finger & 0x3fffffff) + 1; }
