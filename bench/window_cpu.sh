@@ -20,7 +20,7 @@ run() { # frames -> "user+system wall lowest-fps"
     RAGRIDE_LOG_FPS=1 /usr/bin/time -f "%U %S %e" -o "$tmp/time" xvfb-run -a -s "-screen 0 1280x720x24" \
         "$game" --scene 2 --level "$level" --input "$tmp/gas.input" --frames "$1" --save-dir "$tmp/save" \
         >/dev/null 2>"$tmp/log" || true
-    lowest="$(grep -o 'window: [0-9]* fps' "$tmp/log" | awk 'NR > 1 && (m == "" || $2 < m) { m = $2 } END { print m + 0 }')"
+    lowest="$({ grep -o 'window: [0-9]* fps' "$tmp/log" || true; } | awk 'NR > 1 && (m == "" || $2 < m) { m = $2 } END { print m + 0 }')"
     awk -v low="$lowest" '{ printf "%.3f %.3f %s\n", $1 + $2, $3, low }' "$tmp/time"
 }
 
