@@ -1,6 +1,8 @@
 #include "engine/render/AcceleratedFrame.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/CoveredRows.h"
+#include "engine/render/MaskTiles.h"
 #include "engine/render/OffscreenCanvas.h"
 
 #include <algorithm>
@@ -9,6 +11,9 @@
 namespace engine {
 
 namespace {
+// Small enough that a gentle vignette's untouched middle is left out, large enough for few quads.
+constexpr int kMaskTile = 30;
+
 SDL_Texture* makeTarget(SDL_Renderer* renderer, int w, int h, SDL_TextureAccess access, SDL_ScaleMode scale) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (!t) return nullptr;
@@ -21,6 +26,7 @@ SDL_Texture* makeTarget(SDL_Renderer* renderer, int w, int h, SDL_TextureAccess 
 AcceleratedFrame::AcceleratedFrame(SDL_Renderer* renderer, int supersample)
     : renderer_(renderer), supersample_(std::max(supersample, 1)),
       playback_(renderer, supersample_ == 1, true) {
+    playback_.setGradientFill([this](const DrawCommand& c) { return clipBackground(c); });
     if (supersample_ == 1) return;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
@@ -45,8 +51,38 @@ AcceleratedFrame::~AcceleratedFrame() {
         if (t) SDL_DestroyTexture(t);
 }
 
+bool AcceleratedFrame::clipBackground(const DrawCommand& c) {
+    // Commands play in order: the first gradient asked for is the background.
+    if (!backgroundPending_) return false;
+    backgroundPending_ = false;
+    // Rows are whole canvas units; one more on each side stays clear of the covering edges.
+    const int top = std::max(int(std::floor(backgroundRows_.top)) - 1, 0);
+    const int bottom = std::min(int(std::ceil(backgroundRows_.bottom)) + 1, kLogicalHeight);
+    if (top >= bottom) return true;
+    if (top == 0 && bottom == kLogicalHeight) return false;
+    const SDL_Rect rows{0, top, kLogicalWidth, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &rows);
+    single_.reset();
+    single_.gradient(c.target, c.color, c.bottom, c.image, c.blend);
+    playback_.playUntilEffect(single_, 0);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
+void AcceleratedFrame::findBackground(const DrawList& list) {
+    backgroundPending_ = false;
+    const auto& commands = list.commands();
+    for (size_t n = 0; n < commands.size() && commands[n].kind != DrawCommand::Kind::Effect; ++n)
+        if (commands[n].kind == DrawCommand::Kind::Gradient) {
+            backgroundPending_ = true;
+            backgroundRows_ = uncoveredRows(list, n, float(kLogicalWidth), float(kLogicalHeight));
+            return;
+        }
+}
+
 void AcceleratedFrame::draw(const DrawList& list, SDL_FRect box) {
     if (!usable()) return;
+    findBackground(list);
     const size_t end = list.commands().size();
     if (supersample_ == 1) {
         // Text and patterns were made for the supersampled grid; linear sampling scales them.
@@ -101,9 +137,21 @@ bool AcceleratedFrame::multiplyVignette(const DrawList& list, size_t& next, cons
         if (intensity != maskIntensity_) {
             vignette_.darkening(maskPixels_, kLogicalWidth, kLogicalHeight, intensity);
             SDL_UpdateTexture(mask_, nullptr, maskPixels_.data(), kLogicalWidth * 4);
+            maskTiles_ = maskTiles(maskPixels_, kLogicalWidth, kLogicalHeight, kMaskTile);
             maskIntensity_ = intensity;
         }
-        SDL_RenderCopy(renderer_, mask_, nullptr, area);
+        // Where the mask is white it changes nothing: only its dark parts are drawn.
+        const SDL_FRect into = area ? SDL_FRect{float(area->x), float(area->y), float(area->w), float(area->h)}
+                                    : SDL_FRect{0, 0, float(kLogicalWidth * supersample_),
+                                                float(kLogicalHeight * supersample_)};
+        const float sx = into.w / kLogicalWidth, sy = into.h / kLogicalHeight;
+        for (const SDL_Rect& tile : maskTiles_) {
+            // From the corners, so neighbouring rows meet exactly at any scale.
+            const float x0 = into.x + float(tile.x) * sx, x1 = into.x + float(tile.x + tile.w) * sx;
+            const float y0 = into.y + float(tile.y) * sy, y1 = into.y + float(tile.y + tile.h) * sy;
+            const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopyF(renderer_, mask_, &tile, &to);
+        }
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/CoveredRows.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/SdlDrawPlayback.h"
@@ -49,8 +50,16 @@ class AcceleratedFrame {
     // target); false, drawing nothing, when the run holds another effect.
     bool multiplyVignette(const DrawList& list, size_t& next, const SDL_Rect* area);
 
+    // The first gradient of the world (the camera's background) is drawn only in the rows that
+    // later full-width opaque rectangles (a level's sky) leave open.
+    void findBackground(const DrawList& list);
+    bool clipBackground(const DrawCommand& c);
+
     SDL_Renderer* renderer_;
     int supersample_;
+    bool backgroundPending_ = false; // this frame's background is still to come
+    RowBand backgroundRows_;
+    DrawList single_; // the background alone, to draw it clipped
     SdlDrawPlayback playback_;
     SDL_Texture* world_ = nullptr;        // the scene, supersampled
     SDL_Texture* averaged_ = nullptr;     // canvas size, for reading back
@@ -60,6 +69,7 @@ class AcceleratedFrame {
     SDL_Texture* mask_ = nullptr; // canvas size, the vignette's darkening
     float maskIntensity_ = -1;
     std::vector<uint32_t> maskPixels_;
+    std::vector<SDL_Rect> maskTiles_; // the parts of the mask that darken
     VignetteFilter vignette_;
     std::vector<uint32_t> pixels_;
 };

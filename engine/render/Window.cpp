@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -17,6 +18,11 @@ namespace engine {
 namespace {
 constexpr float kStatsInterval = 0.5f;
 constexpr int kMouseTouchId = 0;
+// Rasteriser threads for Mesa's llvmpipe (read when the first context is made; a value in the
+// environment wins). Its default, one per core, spends more CPU waking and waiting on threads than
+// drawing a 2D frame. One is cheapest but misses frames on the final level on a busy machine; two
+// keep 60 fps there at about two-thirds of the CPU of one per core.
+constexpr const char* kCpuRasteriserThreads = "2";
 // Finger ids become touch ids above the mouse's.
 int touchId(SDL_FingerID finger) { return int(finger & 0x3fffffff) + 1; }
 
@@ -31,6 +37,7 @@ SDL_FRect letterbox(int w, int h) {
 Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), options_(std::move(options)) {
     // Touches arrive as finger events; synthesised mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    setenv("LP_NUM_THREADS", kCpuRasteriserThreads, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("cannot open a window: ", SDL_GetError());
         return;
@@ -56,6 +63,7 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
         displayFrame_ = 1.0f / float(mode.refresh_rate);
     open_ = true;
+    logFrameRate_ = std::getenv("RAGRIDE_LOG_FPS") != nullptr;
 
     // Straight into the window only through OpenGL, where multisampling is the driver's; the
     // software fallback and multisample 0 draw into a supersampled target.
@@ -196,7 +204,21 @@ float Window::tick() {
     }
     lastTick_ = now;
     updateStats(seconds);
+    logFrameRate(seconds);
     return seconds;
+}
+
+void Window::logFrameRate(float seconds) {
+    if (!logFrameRate_) return;
+    rateClock_ += seconds;
+    ++rateFrames_;
+    slowestFrame_ = std::max(slowestFrame_, seconds);
+    if (rateClock_ < 1) return;
+    logInfo("window: ", std::lround(float(rateFrames_) / rateClock_), " fps, slowest frame ",
+            std::lround(slowestFrame_ * 1000), " ms");
+    rateClock_ = 0;
+    rateFrames_ = 0;
+    slowestFrame_ = 0;
 }
 
 void Window::setStatsShown(bool shown) {

@@ -71,6 +71,8 @@ class Window {
     // Canvas point of a window position (in window coordinates, as mouse events give them).
     Vec2 canvasPoint(float windowX, float windowY) const;
     void updateStats(float seconds);
+    // With RAGRIDE_LOG_FPS set: a log line each second with the frame rate and the slowest frame.
+    void logFrameRate(float seconds);
 
     Runtime& runtime_;
     WindowOptions options_;
@@ -85,6 +87,10 @@ class Window {
     bool statsShown_ = false;
     float statsClock_ = 0;
     int statsFrames_ = 0;
+    bool logFrameRate_ = false;
+    float rateClock_ = 0;
+    int rateFrames_ = 0;
+    float slowestFrame_ = 0;
 };
 
 } // namespace engine
