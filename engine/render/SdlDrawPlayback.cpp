@@ -46,6 +46,7 @@ void SdlDrawPlayback::copy(const DrawCommand& c) {
 }
 
 void SdlDrawPlayback::gradient(const DrawCommand& c) {
+    if (gradientFill_ && gradientFill_(c)) return;
     if (!colourGradients_) {
         DrawCommand strip = c;
         strip.color = {255, 255, 255, 255};

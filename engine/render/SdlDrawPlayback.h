@@ -4,12 +4,14 @@
 #include <SDL2/SDL_render.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
 namespace engine {
 
-// Plays a DrawList on one SDL renderer (the window's; the software canvas has its own rasteriser), in the renderer's current logical units. Images become
+// Plays a DrawList on one SDL renderer (the window's; the software canvas has its own rasteriser),
+// in the renderer's current logical units. Images become
 // textures of this renderer the first time they are drawn and stay until the image is gone, so
 // text, patterns and pictures are uploaded once, not every frame. Must be destroyed before the
 // renderer.
@@ -25,6 +27,9 @@ class SdlDrawPlayback {
     SdlDrawPlayback& operator=(const SdlDrawPlayback&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+
+    // A back end's own way to draw gradients: returns true when it drew the command itself.
+    void setGradientFill(std::function<bool(const DrawCommand&)> fill) { gradientFill_ = std::move(fill); }
 
     // Plays commands from index `from` up to the next effect command; returns that command's index
     // (or the number of commands): effects are the caller's, since they need the pixels.
@@ -44,6 +49,7 @@ class SdlDrawPlayback {
     };
     SDL_Renderer* renderer_;
     bool filterSmooth_, colourGradients_;
+    std::function<bool(const DrawCommand&)> gradientFill_;
     std::unordered_map<uint64_t, Upload> textures_;
     bool reported_ = false;
 };
