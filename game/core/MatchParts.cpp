@@ -3,12 +3,33 @@
 #include "engine/render/Camera.h"
 #include "game/core/IGameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/scenery/Terrain2D.h"
 
 namespace game {
 
 namespace {
 constexpr int kMatchSceneIndex = 2;
+
+// A level without ground drops the vehicle into nothing, and one without a finish never ends.
+std::string missingLevelParts(const LevelManager& lm, size_t index) {
+    const engine::Object& level = *lm.levels[index];
+    const char* missing = nullptr;
+    const char* field = nullptr;
+    if (!level.getInChildren<Terrain2D>(true)) {
+        field = "components";
+        missing = "no Terrain2D on the level or below it, so it has no ground";
+    } else if (!hasTaggedBelow(level, "Finish")) {
+        field = "tag";
+        missing = "no object tagged \"Finish\", so the run cannot end";
+    } else {
+        return "";
+    }
+    const std::string file = lm.runtime().templates().fileOf(level);
+    const std::string where = file.empty() ? lm.object().path() + ": LevelManager.levels[" + std::to_string(index) + "]"
+                                           : file;
+    return where + ": " + level.path() + ": " + field + ": " + missing;
 }
+} // namespace
 
 std::string missingMatchParts(engine::Scene& scene) {
     auto managers = scene.findAll<IGameManager>(true);
@@ -22,6 +43,9 @@ std::string missingMatchParts(engine::Scene& scene) {
         if (!lm.levels[i])
             return lm.object().path() + ": LevelManager.levels[" + std::to_string(i) + "]: not set";
     if (scene.findAll<engine::Camera>(true).empty()) return where + "the match has no Camera";
+    for (size_t i = 0; i < lm.levels.size(); ++i)
+        if (!LevelManager::exemptFromLevelChecks(int(i)))
+            if (std::string missing = missingLevelParts(lm, i); !missing.empty()) return missing;
     return "";
 }
 

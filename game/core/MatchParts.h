@@ -3,8 +3,9 @@
 
 namespace game {
 
-// Makes the match scene (the one the menus start, when it has a run manager) without its level manager, levels or camera a failed
-// load, so the player is sent back to the menu instead of into a run that cannot work.
+// Makes the match scene (the one the menus start, when it has a run manager) without its level manager, levels or camera,
+// or with a level lacking its terrain or its finish, a failed load, so the player is sent back to the menu
+// with the reason instead of into a run that cannot work.
 void requireMatchParts(engine::Runtime& runtime);
 
 // What the scene lacks for a match ("" when nothing, or when it is no match).
