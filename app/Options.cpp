@@ -42,6 +42,9 @@ usage: ragride [options]
   --jobs N              threads for --batch (default: every core)
   --csv FILE            where --batch writes its rows (default: standard output)
   --code CODE           start the set-up of a share code (level, vehicle, pose, figures, seed)
+  --soak SECONDS        headless: play the match (--level, --vehicle) as --autodrive does for
+                        SECONDS of game time, clicking "Play again" at each finish, and write a
+                        line a game minute of the objects held (scripts/soak.sh, docs/soak.md)
   --help                show this text
 
 Keys in the window: Right/D gas, Left/A brake (then reverse), Space nitro and fire, T turn the
@@ -111,7 +114,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
             err = need(o.lang);
             if (!err && o.lang != "RU" && o.lang != "EN") err = "--lang takes RU or EN";
         } else if (a == "--frames" || a == "--at-frame" || a == "--dump-at" || a == "--level" ||
-                   a == "--vehicle" || a == "--seed" || a == "--jobs") {
+                   a == "--vehicle" || a == "--seed" || a == "--jobs" || a == "--soak") {
             err = need(v);
             if (!err) err = number(a, v, n);
             if (!err) {
@@ -127,6 +130,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
                     o.seed = n;
                 else if (a == "--jobs")
                     o.jobs = int(n);
+                else if (a == "--soak")
+                    o.soak = n;
                 else
                     o.vehicle = int(n);
             }
@@ -144,6 +149,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
         }
         if (err) return err;
     }
+    if (o.soak >= 0) o.headless = true; // a soak is for watching the process, not the screen
     if (!o.screenshot.empty() && o.screenshotFrame < 0) return std::string("--screenshot needs --at-frame N");
     return std::nullopt;
 }

@@ -31,6 +31,7 @@ struct Options {
     int jobs = 0;        // batch threads; 0: every core
     std::string csv;     // batch results; empty: standard output
     std::string code;    // a share code: level, vehicle, pose, figures and seed
+    long soak = -1;      // headless: seconds of game time of match runs, each restarted at its finish
 };
 
 // Returns an error message for bad arguments.

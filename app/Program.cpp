@@ -18,12 +18,14 @@
 #include "game/core/MatchParts.h"
 #include "game/host/DesktopHost.h"
 #include "game/playtest/SensibleDriver.h"
+#include "game/playtest/SoakRun.h"
 #include "game/replay/RecordingFile.h"
 #include "game/replay/ReplayService.h"
 #include "game/replay/PlannedRun.h"
 #include "game/replay/RunRandom.h"
 #include "game/replay/ShareCode.h"
 #include "game/replay/SharedSetup.h"
+#include "game/ui/LoadErrorNotice.h"
 #include "game/ui/RunReport.h"
 
 namespace app {
@@ -40,7 +42,7 @@ void printDump(engine::Runtime& rt, const Options& o) {
 
 std::string sceneArgument(const Options& o, engine::Runtime& rt, bool fromCode) {
     if (o.demo) return "0";
-    if (o.scene.empty() && fromCode) return "2";
+    if (o.scene.empty() && (fromCode || o.soak >= 0)) return "2";
     if (o.scene.empty()) return "0";
     (void)rt;
     return o.scene;
@@ -118,15 +120,21 @@ int run(const Options& o) {
     // A dump owns standard output; otherwise each finished run is reported there.
     game::RunReport report(std::cout);
     game::SensibleDriver driver;
+    game::SoakRun soak(stderr);
+    game::LoadErrorNotice loadError;
     auto afterFrame = [&](long f) {
         replays.afterFrame();
-        if (o.autodrive && rt.sceneIndex() == 2) driver.afterFrame(rt);
+        loadError.afterFrame(rt);
+        if (o.soak >= 0)
+            soak.afterFrame(rt);
+        else if (o.autodrive && rt.sceneIndex() == 2)
+            driver.afterFrame(rt);
         if (!o.dumpRequested) report.afterFrame(rt.scene());
         if (o.dumpRequested && o.dumpAt == f) printDump(rt, o);
     };
 
     if (o.headless) {
-        long frames = o.frames;
+        long frames = o.soak >= 0 ? long(o.soak / kHeadlessFrameTime + 0.5f) : o.frames;
         if (frames < 0)
             frames = rt.inputScript() ? long(rt.inputScript()->lastFrame()) + 60 : kDefaultHeadlessFrames;
         for (long f = 0; f < frames && !rt.quitRequested(); ++f) {

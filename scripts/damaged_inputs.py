@@ -47,6 +47,10 @@ CONTENT = [
      lambda t: sub_first(t, r'\{"type": "LevelManager", "levels": \[[^\]]*\]\},', ''), "2"),
     ("match without its camera", "scenes/match.json",
      lambda t: sub_first(t, r'\{"type": "Camera"[^}]*\}', '{"type": "Canvas"}'), "2"),
+    ("level without its terrain", "templates/levels/level2.json",
+     lambda t: sub_first(t, r'\{"type": "Terrain2D"[^}]*\}\}', ''), "2"),
+    ("level without its finish", "templates/levels/level2.json",
+     lambda t: sub_first(t, r'"tag": "Finish"', '"tag": "Untagged"'), "2"),
     ("truncated scene file", "scenes/match.json", lambda t: t[: len(t) // 2], "2"),
     ("binary garbage as a template", "templates/levels/level1.json", lambda t: "\x00\xff\x13garbage" * 50, "2"),
     ("unknown field", "templates/levels/level1.json",
@@ -144,11 +148,13 @@ def main():
             rc, first, _ = run(a.binary, ["--input", p, "--frames", "5"])
             rows.append(("input script", what, classify(rc, first), clean(first, tmp)))
 
-        def store(what, make, hold=False):
+        def store(what, make, hold=False, side=None):
             d = os.path.join(tmp, "store-" + str(len(rows)))
             os.makedirs(d)
             path = os.path.join(d, "prefs.sqlite3")
             make(path)
+            if side is not None:
+                open(path + ".pending", "wb").write(side)
             lock = None
             if hold:
                 lock = sqlite3.connect(path, isolation_level=None, timeout=0)
@@ -159,6 +165,16 @@ def main():
                 lock.close()
             note = clean(first, tmp) + (f" ({secs:.1f} s for 120 frames)" if hold else "")
             rows.append(("store", what, classify(rc, first), note))
+            if hold:
+                # The next start, unlocked: the writes the lock kept out must be there.
+                rc, first, _ = run(a.binary, ["--scene", "1", "--frames", "5", "--save-dir", d])
+                c = sqlite3.connect(path)
+                got = c.execute("SELECT value FROM prefs WHERE key = 'curLevel'").fetchone()
+                c.close()
+                kept = got is not None and got[0] == 1 and not os.path.exists(path + ".pending")
+                rows.append(("store", "the next start after the locked run", "merged" if kept else "LOST",
+                             f"curLevel {got[0] if got else 'missing'} in the store, side file "
+                             + ("removed" if not os.path.exists(path + ".pending") else "still there")))
 
         def good(path):
             c = sqlite3.connect(path)
@@ -183,18 +199,20 @@ def main():
         store("truncated database", truncated)
         store("someone else's database", foreign)
         store("locked by another process for the whole run", good, hold=True)
+        store("side file of waiting writes damaged", good, side=b'[{"key": "totalScore", "kind": "int", "val')
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
 
     out = ["# Damaged inputs", "",
            "Made and run by `scripts/damaged_inputs.py` (headless, one damaged file per run, the rest of the",
            "shipped content intact). *error* is a refusal with the file, object path and field named;",
-           "*logged, runs on* is one log line and a working value. None may be a crash, a hang or silent.", "",
+           "*logged, runs on* is one log line and a working value. None may be a crash, a hang or silent; the",
+           "writes of a run the store was locked for must reach the next start (*merged*).", "",
            "| kind | damaged input | outcome | first message |", "|---|---|---|---|"]
     for kind, what, outcome, msg in rows:
         out.append(f"| {kind} | {what} | {outcome} | {msg} |")
-    bad = [r for r in rows if r[2] in ("CRASH", "HANG", "SILENT")]
-    out += ["", f"{len(rows)} inputs, {len(bad)} crashes, hangs or silent acceptances.", ""]
+    bad = [r for r in rows if r[2] in ("CRASH", "HANG", "SILENT", "LOST")]
+    out += ["", f"{len(rows)} inputs, {len(bad)} crashes, hangs, silent acceptances or lost writes.", ""]
     with open(a.out, "w") as f:
         f.write("\n".join(out))
     print("\n".join(out))

@@ -64,8 +64,9 @@ class Gauge : public engine::Component {
     engine::Color tint;
     std::vector<float> marks;
     Spring spring;
+    engine::Curve ease;
     static void fields(engine::FieldList<Gauge>& f) {
-        f.add("spring", &Gauge::spring);
+        f.add("spring", &Gauge::spring).add("ease", &Gauge::ease);
         f.add("count", &Gauge::count)
             .add("small", &Gauge::small)
             .add("size", &Gauge::size)

@@ -384,3 +384,95 @@ TEST(Prefs, AFailedWriteIsNotSaved) {
     prefs->setFloat("v", 1);
     EXPECT_TRUE(prefs->saved("v"));
 }
+
+// A store locked for the whole run: the writes the lock kept out outlive the process in the side file,
+// and the next start merges them before anything reads. While the store is still locked then, they
+// wait in memory as any write does, and the side file stays until they are on disk.
+TEST_F(PrefsFile, WritesALockKeptOutAllRunReachTheNextStart) {
+    Prefs::open(path)->setInt("totalScore", 10);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string side = engine::pendingWritesPath(path);
+    {
+        engine::LogCapture log;
+        auto prefs = Prefs::open(path);
+        prefs->setInt("totalScore", 20);
+        prefs->setString("name", "a \"quoted\"\nline");
+        prefs->setFloat("volume", 0.25f);
+        prefs->setInt("totalScore", 30);
+        prefs.reset();
+        EXPECT_EQ(log.count("waiting writes kept in"), 1) << log.text();
+        EXPECT_EQ(log.count("could not be written"), 0) << log.text();
+    }
+    ASSERT_TRUE(fs::exists(side));
+    auto check = [](Prefs& p) {
+        EXPECT_EQ(p.getInt("totalScore"), 30);
+        EXPECT_EQ(p.getString("name"), "a \"quoted\"\nline");
+        EXPECT_FLOAT_EQ(p.getFloat("volume"), 0.25f);
+    };
+    {
+        auto stillLocked = Prefs::open(path);
+        check(*stillLocked);
+        EXPECT_TRUE(stillLocked->hasPendingWrites());
+        EXPECT_TRUE(fs::exists(side)) << "kept until the writes are on disk";
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    {
+        auto prefs = Prefs::open(path);
+        check(*prefs);
+        EXPECT_FALSE(prefs->hasPendingWrites());
+        EXPECT_FALSE(fs::exists(side));
+    }
+    check(*Prefs::open(path)); // on disk now, not only read from the side file
+}
+
+// The side file wins over the store for the keys it holds, in the order its writes were made.
+TEST_F(PrefsFile, SideFileWritesOverrideTheStoreInWriteOrder) {
+    {
+        auto prefs = Prefs::open(path);
+        prefs->setInt("totalScore", 5);
+        prefs->setString("gone", "x");
+        prefs->setInt("untouched", 1);
+    }
+    ASSERT_EQ(engine::savePendingWrites(engine::pendingWritesPath(path),
+                                        {{"totalScore", "int", "", 7}, {"gone", "", "", 0}, {"totalScore", "int", "", 9},
+                                         {"lang", "string", "RU", 0}}),
+              "");
+    auto prefs = Prefs::open(path);
+    EXPECT_EQ(prefs->getInt("totalScore"), 9);
+    EXPECT_FALSE(prefs->hasKey("gone"));
+    EXPECT_EQ(prefs->getString("lang"), "RU");
+    EXPECT_EQ(prefs->getInt("untouched"), 1);
+    EXPECT_FALSE(fs::exists(engine::pendingWritesPath(path)));
+}
+
+// A damaged side file is moved aside with a log line; the store opens with what it holds.
+TEST_F(PrefsFile, DamagedSideFileIsMovedAside) {
+    Prefs::open(path)->setInt("totalScore", 5);
+    const std::string side = engine::pendingWritesPath(path);
+    const char* damaged[] = {
+        "\x01\x02garbage",
+        "[{\"key\": \"totalScore\", \"kind\": \"int\", \"value\": 7}",          // cut short
+        "{\"key\": \"totalScore\"}",                                             // not a list
+        "[{\"key\": \"totalScore\", \"kind\": \"int\", \"value\": \"seven\"}]",  // value of another kind
+        "[{\"key\": \"totalScore\", \"kind\": \"blob\", \"value\": 7}]",          // no such kind
+        "",
+    };
+    for (const char* bytes : damaged) {
+        writeBytes(side, bytes);
+        engine::LogCapture log;
+        auto prefs = Prefs::open(path);
+        EXPECT_EQ(log.count("is damaged"), 1) << bytes << "\n" << log.text();
+        EXPECT_EQ(prefs->getInt("totalScore"), 5) << bytes;
+        EXPECT_FALSE(fs::exists(side)) << bytes;
+        int aside = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().find(".pending.corrupt-") != std::string::npos) {
+                ++aside;
+                fs::remove(entry.path());
+            }
+        EXPECT_EQ(aside, 1) << bytes;
+    }
+}

@@ -171,8 +171,10 @@ TEST(RenderSprites, PolygonAndContentErrors) {
               "render-test.json: Root/X: SpriteRenderer.shape: unknown shape \"star\"; use box, circle, "
               "capsule, polygon or bone"},
           Bad{R"({"type": "MeshRenderer", "material": {"colour": "#ffffff"}})",
-              "render-test.json: Root/X: MeshRenderer.material.colour: unknown material key \"colour\"; "
-              "use color, texture, textureOffset or textureScale"}}) {
+              "render-test.json: Root/X: MeshRenderer.material: unknown key \"colour\"; "
+              "use color, texture, textureOffset, textureScale"},
+          Bad{R"({"type": "MeshRenderer", "material": {"textureScale": [1, 1e39]}})",
+              "render-test.json: Root/X: MeshRenderer.material.textureScale: number 1e+39 is beyond the float range"}}) {
         try {
             SceneRig bad(std::string(R"({"name": "X", "components": [)") + b.component + "]}");
             ADD_FAILURE() << "expected a load error for " << b.component;

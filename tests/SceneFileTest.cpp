@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "level.json: R: Gauge.spring: unknown key \"turns\"; use stiffness, coils"},
         BadFile{R"({"name": "R", "components": [{"type": "Gauge", "spring": 3}]})",
                 "level.json: R: Gauge.spring: expected an object with stiffness, coils, got an integer"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "ease": {"keys": [[0, 1], [1, 2, 3]]}}]})",
+                "level.json: R: Gauge.ease.keys[1]: expected [time, value] or [time, value, inTangent, outTangent], "
+                "got a list"},
+        BadFile{R"({"name": "R", "components": [{"type": "Gauge", "ease": {"keys": [[0, 1e39]]}}]})",
+                "level.json: R: Gauge.ease.keys[0].value: number 1e+39 is beyond the float range"},
         BadFile{R"({"name": "R", "rotation": 1e400})",
                 "level.json: invalid JSON: number overflow parsing '1e400'"}));
 
@@ -101,6 +106,28 @@ TEST(SceneFile, ValueTypesLoadDumpAndCopyFromTheirFieldList) {
     Object& copy = rt.scene().copy(root);
     EXPECT_EQ(copy.get<coretest::Gauge>()->spring.stiffness, 7.5f);
     EXPECT_EQ(copy.get<coretest::Gauge>()->spring.coils, 4);
+}
+
+// Curve keys are lists: [t, v] pairs get tangents from their neighbours, [t, v, in, out] keep theirs;
+// the dump writes every key in full, and reading the dump back gives the same curve.
+TEST(SceneFile, CurveKeysLoadAsListsAndDumpInFull) {
+    coretest::registerProbes();
+    Runtime rt;
+    SceneFile::loadText(rt.scene(), R"({"name": "R", "children": [
+        {"name": "Pairs", "components": [{"type": "Gauge", "ease": {"keys": [[0, 0], [1, 2], [2, 2]]}}]},
+        {"name": "Full", "components": [{"type": "Gauge", "ease": {"keys": [[1, 2, 5, 6], [0, 0, 3, 4]]}}]}]})",
+                        "c.json");
+    Json dump = dumpComponents(rt.scene(), {"Gauge"});
+    ASSERT_EQ(dump.size(), 2u);
+    EXPECT_EQ(dump[0]["fields"]["ease"], Json::parse(R"({"keys": [[0, 0, 2, 2], [1, 2, 1, 1], [2, 2, 0, 0]]})"));
+    EXPECT_EQ(dump[1]["fields"]["ease"], Json::parse(R"({"keys": [[0, 0, 3, 4], [1, 2, 5, 6]]})")) << "sorted by time";
+    for (const Json& entry : dump) {
+        Runtime again;
+        Json scene = {{"name", "R"}, {"components", {{{"type", "Gauge"}, {"ease", entry["fields"]["ease"]}}}}};
+        Object& reread = SceneFile::loadText(again.scene(), scene.dump(), "d.json");
+        EXPECT_EQ(dumpComponents(again.scene(), {"Gauge"})[0]["fields"]["ease"], entry["fields"]["ease"]);
+        EXPECT_EQ(again.scene().copy(reread).get<coretest::Gauge>()->ease, reread.get<coretest::Gauge>()->ease);
+    }
 }
 
 // A tree deeper than any level is refused with a message, not a stack overflow.

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/core/LevelManager.h"
 #include "game/core/MatchParts.h"
+#include "game/playtest/SensibleDriver.h"
+#include "game/ui/LoadErrorNotice.h"
 
 using namespace engine;
 
@@ -17,7 +21,7 @@ class SceneSwitchFailure : public ::testing::Test {
     SceneSwitchFailure() {
         std::filesystem::create_directories(dir / "scenes");
         write("scenes/a.json", R"({"name": "Start"})");
-        write("scenes/menu.json", R"({"name": "Menu"})");
+        write("scenes/menu.json", R"({"name": "Menu", "components": [{"type": "Canvas"}]})");
         write("scenes/broken.json", R"({"name": "Match", "layer": 4294967297})");
     }
     ~SceneSwitchFailure() override { std::filesystem::remove_all(dir); }
@@ -87,6 +91,8 @@ TEST(MatchParts, EachMissingPartFailsTheLoad) {
     Runtime shipped;
     ASSERT_TRUE(shipped.loadSceneNow(2));
     EXPECT_EQ(game::missingMatchParts(shipped.scene()), "");
+    // The one level spared the terrain and finish checks is one no menu card starts.
+    for (int level : game::shippedLineup().levels) EXPECT_FALSE(game::LevelManager::exemptFromLevelChecks(level)) << level;
 
     // The check guards the match the menus start; a demonstration scene runs its manager over a level
     // of its own and still loads.
@@ -94,6 +100,49 @@ TEST(MatchParts, EachMissingPartFailsTheLoad) {
     game::requireMatchParts(guarded);
     EXPECT_TRUE(guarded.loadSceneNow(2));
     EXPECT_TRUE(guarded.loadSceneNow(guarded.contentPath("../docs/scenes/lantern-runner.json")));
+}
+
+// Every level the match lists needs ground and a finish; the load fails naming the level's file, its
+// object and the field, so a window run shows it on the menu and a headless run exits with it.
+TEST_F(SceneSwitchFailure, LevelWithoutTerrainOrFinishFailsTheMatch) {
+    game::registerGameTypes();
+    std::filesystem::create_directories(dir / "templates/levels");
+    const std::string finish = R"({"name": "Goal", "tag": "Finish"})";
+    const std::string terrain = R"({"name": "Ground", "components": [{"type": "Terrain2D"}]})";
+    struct Case {
+        std::string children;
+        const char* error; // "" when the level is whole
+    } cases[] = {
+        {finish, "templates/levels/bare.json: Bare: components: no Terrain2D"},
+        {terrain, "templates/levels/bare.json: Bare: tag: no object tagged \"Finish\""},
+        {terrain + ", " + finish, ""},
+    };
+    for (const Case& c : cases) {
+        write("templates/levels/bare.json", R"({"name": "Bare", "children": [)" + c.children + "]}");
+        write("scenes/broken.json", R"({"name": "Match", "components": [{"type": "IGameManager"}, {"type": "Camera"},
+            {"type": "LevelManager", "levels": [{"template": "levels/bare"}]}]})");
+        for (bool headless : {true, false}) {
+            Runtime rt(config(headless));
+            game::requireMatchParts(rt);
+            ASSERT_TRUE(rt.loadSceneNow(0));
+            rt.loadScene(2);
+            rt.frame(0.016f);
+            if (!*c.error) {
+                EXPECT_EQ(rt.sceneError(), "");
+                EXPECT_EQ(rt.sceneIndex(), 2);
+                continue;
+            }
+            EXPECT_NE(rt.sceneError().find(c.error), std::string::npos) << rt.sceneError();
+            EXPECT_EQ(rt.quitRequested(), headless);
+            if (headless) continue;
+            EXPECT_EQ(rt.sceneIndex(), Runtime::kMenuScene);
+            game::LoadErrorNotice notice;
+            notice.afterFrame(rt);
+            Object* message = rt.scene().findObject("Message");
+            ASSERT_NE(message, nullptr) << "the menu shows the reason";
+            EXPECT_NE(message->get<Text>()->text.find(c.error), std::string::npos);
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Registry.h"
+
 namespace engine {
+
+void CurveKey::fields(ValueFields<CurveKey>& f) {
+    f.add("time", &CurveKey::time)
+        .add("value", &CurveKey::value)
+        .add("inTangent", &CurveKey::inTangent)
+        .add("outTangent", &CurveKey::outTangent)
+        .asList({2, 4});
+}
 
 Curve::Curve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(),

@@ -3,13 +3,17 @@
 
 namespace engine {
 
+template <class V> class ValueFields;
+
 // A keyframed float curve: cubic Hermite between keys, constant outside the first and last key.
+// Content writes a key as [time, value] or [time, value, inTangent, outTangent].
 struct CurveKey {
     float time = 0;
     float value = 0;
     float inTangent = 0;
     float outTangent = 0;
     bool operator==(const CurveKey&) const = default;
+    static void fields(ValueFields<CurveKey>& f);
 };
 
 class Curve {

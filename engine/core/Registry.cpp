@@ -124,19 +124,17 @@ void FieldTraits<Curve>::load(const Json& j, Curve& v, LoadContext& c) {
         c.fail("expected a curve {\"keys\": [[t, v], ...]}, got " + jsonKind(j));
     std::vector<CurveKey> keys;
     bool allPairs = true;
-    for (auto& k : j["keys"]) {
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-            c.fail("a curve key is [t, v] or [t, v, in, out]");
-        for (auto& e : k)
-            if (!e.is_number()) c.fail("curve keys hold numbers");
-        CurveKey key{readFloat(k[0], c), readFloat(k[1], c), 0, 0};
-        if (k.size() == 4) {
-            key.inTangent = readFloat(k[2], c);
-            key.outTangent = readFloat(k[3], c);
-            allPairs = false;
-        }
+    const std::string field = c.field;
+    for (size_t i = 0; i < j["keys"].size(); ++i) {
+        const Json& k = j["keys"][i];
+        c.field = field + ".keys[" + std::to_string(i) + "]";
+        CurveKey key;
+        FieldTraits<CurveKey>::load(k, key, c);
+        if (k.size() == 4) allPairs = false;
         keys.push_back(key);
     }
+    c.field = field;
+    // Keys without tangents get ones that follow their neighbours.
     if (allPairs) {
         std::vector<std::pair<float, float>> pts;
         for (auto& k : keys) pts.emplace_back(k.time, k.value);
@@ -148,7 +146,7 @@ void FieldTraits<Curve>::load(const Json& j, Curve& v, LoadContext& c) {
 
 Json FieldTraits<Curve>::save(const Curve& v) {
     Json keys = Json::array();
-    for (auto& k : v.keys()) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    for (auto& k : v.keys()) keys.push_back(FieldTraits<CurveKey>::save(k));
     return {{"keys", keys}};
 }
 

@@ -308,6 +308,14 @@ template <class V> class ValueFields {
         return *this;
     }
     ValueFields& atLeast(double min) { return range(min, std::numeric_limits<double>::infinity()); }
+    // Content and dumps write the value as a list of its fields in declaration order (a curve key's
+    // [t, v, in, out]) instead of an object. `lengths` are the lengths content may give; fields past the
+    // given ones keep their defaults. Dumps write every field.
+    ValueFields& asList(std::vector<size_t> lengths) {
+        listLengths_ = std::move(lengths);
+        return *this;
+    }
+    const std::vector<size_t>& listLengths() const { return listLengths_; }
 
     static const ValueFields& of() {
         static const ValueFields list = [] {
@@ -321,6 +329,7 @@ template <class V> class ValueFields {
 
   private:
     std::vector<Entry> entries_;
+    std::vector<size_t> listLengths_;
 };
 
 template <class V>
@@ -328,6 +337,7 @@ concept HasValueFields = requires(ValueFields<V>& f) { V::fields(f); };
 
 template <class V> struct FieldTraits<V, std::enable_if_t<HasValueFields<V>>> {
     static void load(const Json& j, V& v, LoadContext& c) {
+        if (!ValueFields<V>::of().listLengths().empty()) return loadList(j, v, c);
         const auto& entries = ValueFields<V>::of().entries();
         auto known = [&] {
             std::string k;
@@ -348,12 +358,40 @@ template <class V> struct FieldTraits<V, std::enable_if_t<HasValueFields<V>>> {
         }
     }
     static Json save(const V& v) {
-        Json out = Json::object();
-        for (auto& e : ValueFields<V>::of().entries()) out[e.name] = e.save(v);
+        const bool list = !ValueFields<V>::of().listLengths().empty();
+        Json out = list ? Json::array() : Json::object();
+        for (auto& e : ValueFields<V>::of().entries())
+            if (list)
+                out.push_back(e.save(v));
+            else
+                out[e.name] = e.save(v);
         return out;
     }
     static void remap(V& v, const CopyContext& c) {
         for (auto& e : ValueFields<V>::of().entries()) e.remap(v, c);
+    }
+
+  private:
+    static void loadList(const Json& j, V& v, LoadContext& c) {
+        const ValueFields<V>& fields = ValueFields<V>::of();
+        const auto& lengths = fields.listLengths();
+        if (!j.is_array() || std::find(lengths.begin(), lengths.end(), j.size()) == lengths.end()) {
+            std::string shapes;
+            for (size_t n : lengths) {
+                std::string names;
+                for (size_t i = 0; i < n && i < fields.entries().size(); ++i)
+                    names += (i ? ", " : "") + fields.entries()[i].name;
+                shapes += (shapes.empty() ? "[" : " or [") + names + "]";
+            }
+            c.fail("expected " + shapes + ", got " + jsonKind(j));
+        }
+        const std::string field = c.field;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const auto& e = fields.entries()[i];
+            c.field = field + "." + e.name;
+            e.load(j[i], v, c, e);
+        }
+        c.field = field;
     }
 };
 

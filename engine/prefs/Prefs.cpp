@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -46,11 +47,18 @@ int bindText(sqlite3_stmt* st, int index, const std::string& text) {
 
 // Renames path and its sidecars (a stale WAL or journal would otherwise be replayed into the fresh
 // store). Returns the new name of path, or "" when it could not be moved.
-std::string moveAside(const std::string& path) {
+// "<path>.corrupt-<unix time>", numbered when that name is taken.
+std::string asideName(const std::string& path) {
     const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string aside = base;
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "." + std::to_string(n);
+    return aside;
+}
+
+std::string moveAside(const std::string& path) {
+    const std::string aside = asideName(path);
+    std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
         logError("settings store ", path, " is damaged and could not be renamed to ", aside, ": ",
@@ -93,10 +101,45 @@ void Prefs::Closer::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
 Prefs::~Prefs() {
     if (pending_.empty() || !db_) return;
-    sqlite3_busy_timeout(db_.get(), 2000); // the last chance: waiting is better than losing the write
+    sqlite3_busy_timeout(db_.get(), 2000); // a last try before the side file
     flush();
-    for (const Write& w : pending_)
-        logError("settings store ", path_, ": key \"", w.key, "\" could not be written, the store stayed locked");
+    if (!pending_.empty()) keepInSideFile();
+}
+
+void Prefs::keepInSideFile() {
+    const std::string side = pendingWritesPath(path_);
+    if (std::string err = savePendingWrites(side, pending_); !err.empty()) {
+        logError("settings store ", path_, " stayed locked and its waiting writes could not be kept: ", err);
+        for (const Write& w : pending_)
+            logError("settings store ", path_, ": key \"", w.key, "\" could not be written, the store stayed locked");
+        return;
+    }
+    logWarn("settings store ", path_, " stayed locked: ", pending_.size(), " waiting writes kept in ", side,
+            " for the next start");
+}
+
+void Prefs::mergeSideFile() {
+    const std::string side = pendingWritesPath(path_);
+    std::error_code ec;
+    if (path_ == kMemory || !fs::exists(side, ec)) return;
+    std::string error;
+    std::optional<std::vector<Write>> writes = loadPendingWrites(side, error);
+    if (!writes) {
+        const std::string aside = asideName(side);
+        fs::rename(side, aside, ec);
+        logError("settings store ", path_, ": the side file of waiting writes ", side, " is damaged (", error, "); ",
+                 ec ? "it could not be moved aside (" + ec.message() + ") and is left as it is"
+                    : "moved it to " + aside + ", its writes are lost");
+        return;
+    }
+    // In write order, so the newest value of a key wins; a lock held now keeps them waiting as any write.
+    for (Write& w : *writes) submit(std::move(w));
+    if (pending_.empty()) {
+        fs::remove(side, ec);
+        logInfo("settings store ", path_, ": merged ", writes->size(), " writes kept from the last run");
+    } else {
+        sideFileMerging_ = true; // removed once they are on disk; rewritten at close if not
+    }
 }
 
 std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
@@ -112,7 +155,10 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
             c = store->connect();
         }
     }
-    if (c.outcome == Outcome::Ready) return store;
+    if (c.outcome == Outcome::Ready) {
+        store->mergeSideFile();
+        return store;
+    }
     logError("settings store ", path, " cannot be used (", c.error,
              "); settings will not be saved this run: check that its folder exists and is writable");
     store.reset(new Prefs(kMemory));
@@ -326,6 +372,11 @@ void Prefs::flush() {
     if (pending_.empty() && done > 0 && busyLogged_) {
         busyLogged_ = false;
         logInfo("settings store ", path_, ": the waiting writes are saved");
+    }
+    if (pending_.empty() && sideFileMerging_) {
+        sideFileMerging_ = false;
+        std::error_code ec;
+        fs::remove(pendingWritesPath(path_), ec);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/PendingWrites.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -15,7 +17,8 @@ namespace engine {
 // gives the empty value (0, 0.0f, "").
 // A store another process holds locked does not stall the caller: after a short wait the write is kept
 // in order in memory (reads see it), retried by flush() and by every later write, and tried once more,
-// with a longer wait, when the store closes.
+// with a longer wait, when the store closes. Writes still kept out then go to a side file next to the
+// store (pendingWritesPath), which the next open() merges in, in write order, before anything reads.
 class Prefs {
   public:
     // Opens or creates the store; ":memory:" gives a store that lives only as long as the object.
@@ -79,11 +82,11 @@ class Prefs {
     // caller resets the statement.
     sqlite3_stmt* lookup(sqlite3_stmt* st, const std::string& key, const char* kind) const;
     sqlite3_stmt* bindUpsert(const std::string& key, const char* kind);
-    // One write as it waits for the lock: kind "int", "float", "string", "" (delete) or "*" (delete all).
-    struct Write {
-        std::string key, kind, text;
-        double number = 0;
-    };
+    using Write = PrefsWrite;
+    // Applies the side file a locked store left at the last close; a damaged one is moved aside.
+    void mergeSideFile();
+    // At close: the writes the lock still keeps out go to the side file.
+    void keepInSideFile();
     // Queues behind earlier waiting writes, else tries now.
     void submit(Write w);
     // Binds and steps one write; SQLITE_BUSY when the lock kept it out.
@@ -97,6 +100,7 @@ class Prefs {
     std::vector<Write> pending_;
     std::set<std::string> failed_; // keys whose latest write failed for good
     bool busyLogged_ = false;
+    bool sideFileMerging_ = false; // merged writes still wait for the lock: the side file stays
 };
 
 } // namespace engine

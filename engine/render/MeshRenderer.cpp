@@ -14,30 +14,11 @@ void MeshFilter::fields(FieldList<MeshFilter>& f) {
         .add("colors", &MeshFilter::colors);
 }
 
-void FieldTraits<Material>::load(const Json& j, Material& v, LoadContext& c) {
-    if (!j.is_object()) c.fail("expected a material {\"color\": ..., \"texture\": ...}, got " + jsonKind(j));
-    std::string field = c.field;
-    for (auto& [key, value] : j.items()) {
-        c.field = field + "." + key;
-        if (key == "color")
-            FieldTraits<Color>::load(value, v.color, c);
-        else if (key == "texture")
-            FieldTraits<std::string>::load(value, v.texture, c);
-        else if (key == "textureOffset")
-            FieldTraits<Vec2>::load(value, v.textureOffset, c);
-        else if (key == "textureScale")
-            FieldTraits<Vec2>::load(value, v.textureScale, c);
-        else
-            c.fail("unknown material key \"" + key + "\"; use color, texture, textureOffset or textureScale");
-    }
-    c.field = field;
-}
-
-Json FieldTraits<Material>::save(const Material& v) {
-    return Json{{"color", FieldTraits<Color>::save(v.color)},
-                {"texture", v.texture},
-                {"textureOffset", FieldTraits<Vec2>::save(v.textureOffset)},
-                {"textureScale", FieldTraits<Vec2>::save(v.textureScale)}};
+void Material::fields(ValueFields<Material>& f) {
+    f.add("color", &Material::color)
+        .add("texture", &Material::texture)
+        .add("textureOffset", &Material::textureOffset)
+        .add("textureScale", &Material::textureScale);
 }
 
 void MeshRenderer::fields(FieldList<MeshRenderer>& f) {

@@ -27,14 +27,9 @@ struct Material {
     Vec2 textureOffset{0, 0};
     Vec2 textureScale{1, 1};
     bool operator==(const Material&) const = default;
-};
-
-// Content: {"color": "#rrggbb", "texture": "noise", "textureOffset": [x, y], "textureScale": [x, y]},
-// every key optional.
-template <> struct FieldTraits<Material> {
-    static void load(const Json& j, Material& v, LoadContext& c);
-    static Json save(const Material& v);
-    static void remap(Material&, const CopyContext&) {}
+    // Content: {"color": "#rrggbb", "texture": "noise", "textureOffset": [x, y], "textureScale": [x, y]},
+    // every key optional.
+    static void fields(ValueFields<Material>& f);
 };
 
 // Draws the MeshFilter of its own object.

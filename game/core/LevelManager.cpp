@@ -5,16 +5,12 @@
 
 namespace game {
 
-namespace {
-
-bool hasTagged(const engine::Object& o, const std::string& tag) {
+bool hasTaggedBelow(const engine::Object& o, const std::string& tag) {
     if (o.compareTag(tag)) return true;
     for (const engine::Object* child : o.children())
-        if (hasTagged(*child, tag)) return true;
+        if (hasTaggedBelow(*child, tag)) return true;
     return false;
 }
-
-} // namespace
 
 void LevelManager::fields(engine::FieldList<LevelManager>& f) {
     f.add("levels", &LevelManager::levels)
@@ -49,7 +45,7 @@ std::optional<size_t> LevelManager::buildLevel(int count) {
         return index;
     }
     // Only the vehicle entering a "Finish" trigger ends a run; without one the level still plays.
-    if (!hasTagged(*level, "Finish")) {
+    if (!hasTaggedBelow(*level, "Finish")) {
         const std::string file = runtime().templates().fileOf(*level);
         engine::logError(file.empty() ? object().path() + " LevelManager.levels[" + std::to_string(*index) + "]" : file,
                          ": ", level->path(), ": tag: no object tagged \"Finish\", so the run cannot end; the level "

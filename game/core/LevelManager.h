@@ -7,6 +7,9 @@
 
 namespace game {
 
+// Whether the object or one below it carries the tag.
+bool hasTaggedBelow(const engine::Object& o, const std::string& tag);
+
 // Copies the chosen level template (stored "curLevel") into the match scene. Only that level's template
 // is read; the others load when chosen.
 class LevelManager : public engine::Component {
@@ -16,6 +19,12 @@ class LevelManager : public engine::Component {
     int curLevel = 0;
 
     static void fields(engine::FieldList<LevelManager>& f);
+
+    // Level 3 is the flat test level: a plain box of ground and no finish, so the physics tests and
+    // the headless runs can play on level ground for as long as they like. No menu card starts it,
+    // so it is spared the terrain and finish every played level must have.
+    static constexpr int kFlatTestLevel = 3;
+    static bool exemptFromLevelChecks(int index) { return index == kFlatTestLevel; }
 
     void onCreate() override;
     // Replaces the level copy with a copy of levels[_count] at the origin and stores "curLevel".

@@ -4,11 +4,32 @@
 #include "game/core/IGameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/TransportManager.h"
+#include "game/scenery/Terrain2D.h"
 
 namespace game {
 
 namespace {
 constexpr int kMatchSceneIndex = 2;
+} // namespace
+
+// A level without ground drops the vehicle into nothing, and one without a finish never ends.
+std::string missingLevelParts(const LevelManager& lm, size_t index, const engine::Object& level) {
+    if (LevelManager::exemptFromLevelChecks(int(index))) return "";
+    const char* missing = nullptr;
+    const char* field = nullptr;
+    if (!level.getInChildren<Terrain2D>(true)) {
+        field = "components";
+        missing = "no Terrain2D on the level or below it, so it has no ground";
+    } else if (!hasTaggedBelow(level, "Finish")) {
+        field = "tag";
+        missing = "no object tagged \"Finish\", so the run cannot end";
+    } else {
+        return "";
+    }
+    const std::string file = lm.runtime().templates().fileOf(level);
+    const std::string where = file.empty() ? lm.object().path() + ": LevelManager.levels[" + std::to_string(index) + "]"
+                                           : file;
+    return where + ": " + level.path() + ": " + field + ": " + missing;
 }
 
 std::string missingMatchParts(engine::Scene& scene) {
@@ -26,6 +47,11 @@ std::string missingMatchParts(engine::Scene& scene) {
     for (const TransportManager* vehicles : scene.findAll<TransportManager>(true))
         if (!vehicles->vehicleError().empty()) return vehicles->vehicleError();
     if (scene.findAll<engine::Camera>(true).empty()) return where + "the match has no Camera";
+    // Only the chosen level has been read; the others are checked when chosen (and all by the level checker).
+    if (lm.curLevel >= 0 && size_t(lm.curLevel) < lm.levels.size())
+        if (const engine::Object* level = lm.levels[size_t(lm.curLevel)].get())
+            if (std::string missing = missingLevelParts(lm, size_t(lm.curLevel), *level); !missing.empty())
+                return missing;
     return "";
 }
 
