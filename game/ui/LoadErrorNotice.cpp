@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/localization/WordOr.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ engine::Object* showLoadError(engine::Scene& menu, const std::string& message) {
     labelRect.sizeDelta = {-60, -30};
     auto& text = label.add<engine::Text>();
     text.fontSize = 30;
-    text.text = "This could not be loaded:\n" + message;
+    text.text = wordOr("load-failed", "This could not be loaded:") + "\n" + message;
     return &panel;
 }
 
