@@ -62,16 +62,6 @@ Difference compare(const SDL_Surface* software, const std::vector<uint32_t>& win
     return d;
 }
 
-struct WindowStandIn {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~WindowStandIn() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
-
 } // namespace
 
 TEST(RenderBackends, WindowPathShowsWhatTheSoftwareCanvasShows) {
@@ -95,7 +85,7 @@ TEST(RenderBackends, WindowPathShowsWhatTheSoftwareCanvasShows) {
                           {"vignette direct", 0.6f, false, 1},
                           {"grayscale direct", -1, true, 1}};
     for (const Case& c : cases) {
-        WindowStandIn window;
+        render_test::SoftwareWindow window;
         ASSERT_NE(window.renderer, nullptr);
         AcceleratedFrame accelerated(window.renderer, c.supersample);
         ASSERT_TRUE(accelerated.usable());

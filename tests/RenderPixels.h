@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace render_test {
 
@@ -36,5 +37,23 @@ inline bool sameImage(SDL_Surface* a, SDL_Surface* b) {
             return false;
     return true;
 }
+
+// A window-sized SDL software renderer: stands in for the window's renderer where there is no display.
+struct SoftwareWindow {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, engine::kLogicalWidth, engine::kLogicalHeight, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SoftwareWindow() = default;
+    SoftwareWindow(const SoftwareWindow&) = delete;
+    SoftwareWindow& operator=(const SoftwareWindow&) = delete;
+    ~SoftwareWindow() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<uint32_t> pixels() const {
+        const auto* p = static_cast<const uint32_t*>(surface->pixels);
+        return {p, p + size_t(engine::kLogicalWidth) * engine::kLogicalHeight};
+    }
+};
 
 } // namespace render_test

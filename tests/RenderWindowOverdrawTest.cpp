@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RenderPixels.h"
+
 #include <vector>
 
 using namespace engine;
@@ -21,20 +23,8 @@ bool covered(const std::vector<SDL_Rect>& tiles, int x, int y) {
     return false;
 }
 
-// A canvas-sized software renderer with a scene of strong colours drawn straight into it.
-struct Picture {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Picture() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    std::vector<uint32_t> pixels() const {
-        const auto* p = static_cast<const uint32_t*>(surface->pixels);
-        return {p, p + size_t(kLogicalWidth) * kLogicalHeight};
-    }
-};
+// Pictures are drawn straight into a window-sized software renderer.
+using Picture = render_test::SoftwareWindow;
 
 DrawList scene(float vignette) {
     DrawList list;
