@@ -45,8 +45,6 @@ int bindText(sqlite3_stmt* st, int index, const std::string& text) {
     return sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// Renames path and its sidecars (a stale WAL or journal would otherwise be replayed into the fresh
-// store). Returns the new name of path, or "" when it could not be moved.
 // "<path>.corrupt-<unix time>", numbered when that name is taken.
 std::string asideName(const std::string& path) {
     const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -56,6 +54,8 @@ std::string asideName(const std::string& path) {
     return aside;
 }
 
+// Renames path and its sidecars (a stale WAL or journal would otherwise be replayed into the fresh
+// store). Returns the new name of path, or "" when it could not be moved.
 std::string moveAside(const std::string& path) {
     const std::string aside = asideName(path);
     std::error_code ec;
