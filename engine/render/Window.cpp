@@ -1,15 +1,17 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/RendererWindowFrame.h"
+#include "engine/render/SurfaceWindowFrame.h"
+#include "engine/runtime/Runtime.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
@@ -26,12 +28,17 @@ constexpr const char* kCpuRasteriserThreads = "2";
 // Finger ids become touch ids above the mouse's.
 int touchId(SDL_FingerID finger) { return int(finger & 0x3fffffff) + 1; }
 
-// The largest 16:9 rectangle centred in a w x h area.
-SDL_FRect letterbox(int w, int h) {
-    float scale = std::min(float(w) / kLogicalWidth, float(h) / kLogicalHeight);
-    float bw = kLogicalWidth * scale, bh = kLogicalHeight * scale;
-    return {(float(w) - bw) * 0.5f, (float(h) - bh) * 0.5f, bw, bh};
+// "canvas" (the game's rasteriser, shown as a texture) or "renderer" (the draw list played on the
+// window's renderer): RAGRIDE_WINDOW_DRAWING picks one for measuring; otherwise the canvas where the
+// renderer draws on the CPU anyway.
+std::string drawing(bool rendererOnCpu) {
+    const char* asked = std::getenv("RAGRIDE_WINDOW_DRAWING");
+    const std::string_view way = asked ? asked : "";
+    if (way == "canvas" || way == "renderer") return std::string(way);
+    if (!way.empty()) logWarn("RAGRIDE_WINDOW_DRAWING: unknown way \"", way, "\"; use canvas or renderer");
+    return rendererOnCpu ? "canvas" : "renderer";
 }
+
 } // namespace
 
 Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), options_(std::move(options)) {
@@ -46,8 +53,9 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
     int samples = options_.multisample > 1 ? options_.multisample : 0;
     if (!openSurface(samples) && samples > 0) openSurface(samples = 0);
     // Multisampling on a rasteriser that runs on the CPU (Mesa's, under Xvfb) costs more than the
-    // whole game: there each frame is drawn plainly at the window's resolution.
-    if (renderer_ && samples > 0 && rasterisesOnCpu()) openSurface(samples = 0);
+    // whole game, and so does its drawing: there the game's own rasteriser draws each frame.
+    const bool cpuRenderer = renderer_ && rasterisesOnCpu();
+    if (cpuRenderer && samples > 0) openSurface(samples = 0);
     if (!window_) {
         logError("cannot open a window: ", SDL_GetError());
         return;
@@ -65,18 +73,40 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
     open_ = true;
     logFrameRate_ = std::getenv("RAGRIDE_LOG_FPS") != nullptr;
 
-    // Straight into the window only through OpenGL, where multisampling is the driver's; the
-    // software fallback and multisample 0 draw into a supersampled target.
+    // Straight into the window only through OpenGL, where multisampling is the driver's; multisample
+    // 0 draws into a supersampled target. Where nothing but the CPU draws (SDL's software renderer,
+    // Mesa's), the game's own rasteriser is cheaper than the renderer's.
     bool gl = info.name && std::string_view(info.name).starts_with("opengl");
     if (!gl || SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = 0;
     bool direct = gl && options_.multisample > 0;
+    std::string way;
+    if (drawing(!gl || cpuRenderer) == "canvas") {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SurfaceWindowFrame::preferMemorySurface();
+        frame_ = std::make_unique<SurfaceWindowFrame>(window_);
+        presentWaitsForDisplay_ = false;
+        way = ", drawn by the game's rasteriser, supersampled";
+        if (!frame_->usable()) {
+            logWarn("the window falls back to its renderer");
+            frame_.reset();
+            if (!openSurface(samples) || SDL_GetRendererInfo(renderer_, &info) != 0) {
+                logError("cannot draw into the window: ", SDL_GetError());
+                open_ = false;
+                return;
+            }
+            presentWaitsForDisplay_ = options_.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        }
+    }
+    if (!frame_) {
+        frame_ = std::make_unique<RendererWindowFrame>(renderer_, direct ? 1 : 2);
+        way = direct ? (samples > 1 ? ", " + std::to_string(samples) + " samples a pixel"
+                                    : ", one sample a pixel")
+                     : std::string(", supersampled");
+    }
     RenderService& service = RenderService::of(runtime_);
-    frame_ = std::make_unique<AcceleratedFrame>(renderer_, direct ? 1 : 2);
     service.setPresenter([this](const DrawList& list) { present(list); });
-    logInfo("window ", options_.width, "x", options_.height, " via ", info.name ? info.name : "?",
-            direct
-                ? (samples > 1 ? ", " + std::to_string(samples) + " samples a pixel" : ", one sample a pixel")
-                : std::string(", supersampled"),
+    logInfo("window ", options_.width, "x", options_.height, " via ", info.name ? info.name : "?", way,
             presentWaitsForDisplay_ ? ", in step with the display" : ", paced by a timer");
 }
 
@@ -247,12 +277,7 @@ void Window::updateStats(float seconds) {
 
 void Window::present(const DrawList& list) {
     if (!open_ || !frame_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    frame_->draw(list, letterbox(w, h));
-    SDL_RenderPresent(renderer_);
+    frame_->present(list);
     shown_ = true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Math.h"
-#include "engine/render/AcceleratedFrame.h"
 #include "engine/input/GameControllers.h"
 #include "engine/render/OffscreenCanvas.h"
+#include "engine/render/WindowFrame.h"
 
 #include <SDL2/SDL_video.h>
 
@@ -25,16 +25,17 @@ struct WindowOptions {
     // Waits for the display's refresh on present; paced by a timer where the driver cannot.
     bool vsync = true;
     // Samples per pixel asked of the driver for smooth edges; each frame is drawn straight into the
-    // window (not multisampled where the driver rasterises on the CPU). 0: drawn into a
-    // supersampled render target instead, as is any renderer but OpenGL.
+    // window. 0: drawn into a supersampled render target instead. Neither where the driver
+    // rasterises on the CPU: the game's canvas draws there, supersampled.
     int multisample = 4;
     std::string title = "ragride";
 };
 
 // A desktop window that shows every frame the runtime draws, letterboxed at any size, and feeds
-// keys, mouse and touches into the runtime's input. Frames are drawn by the window's own
-// (accelerated) renderer from the frame's draw list, not in software. F3 shows frame statistics. The frame
-// loop stays with the program:
+// keys, mouse and touches into the runtime's input. On a GPU, frames are drawn by the window's own
+// renderer from the frame's draw list; where the renderer would rasterise on the CPU, the game's own
+// rasteriser draws them and the window shows its pixels (WindowFrame.h). F3 shows frame statistics.
+// The frame loop stays with the program:
 //
 //     engine::Window window(runtime);
 //     while (window.pollEvents()) runtime.frame(window.tick());
@@ -78,7 +79,7 @@ class Window {
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<AcceleratedFrame> frame_;
+    std::unique_ptr<WindowFrame> frame_;
     bool open_ = false;
     bool shown_ = false;
     bool presentWaitsForDisplay_ = false;
