@@ -2,10 +2,10 @@
 // background under a level's sky) must leave the picture exactly as drawing it all does.
 #include "engine/render/AcceleratedFrame.h"
 #include "engine/render/CoveredRows.h"
-#include "engine/render/SdlDrawPlayback.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/MaskTiles.h"
 #include "engine/render/OffscreenCanvas.h"
+#include "engine/render/SdlDrawPlayback.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ TEST(RenderMaskTiles, CoverEveryDarkPixelAndItsNeighboursOnce) {
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int nx = x + dx, ny = y + dy;
-                        if (nx >= 0 && ny >= 0 && nx < w && ny < h && mask[size_t(ny) * w + nx] != 0xffffffffu)
+                        if (nx >= 0 && ny >= 0 && nx < w && ny < h &&
+                            mask[size_t(ny) * w + nx] != 0xffffffffu)
                             darkNear = true;
                     }
                 if (darkNear) {
@@ -122,7 +123,7 @@ TEST(RenderCoveredRows, BackgroundDrawnOnlyWhereNoOpaqueBandHidesItLooksTheSame)
         SDL_BlendMode blend;
         bool diagonal;
         uint8_t alpha;
-        float openTop, openBottom; // rows left for the background
+        float openTop, openBottom;         // rows left for the background
         float nextTop = 0, nextBottom = 0; // a second band (centre-fanned like Draw2D's boxes), if any
     };
     const Case cases[] = {
@@ -136,19 +137,31 @@ TEST(RenderCoveredRows, BackgroundDrawnOnlyWhereNoOpaqueBandHidesItLooksTheSame)
         {"bands apart do not", 0, 150, SDL_BLENDMODE_NONE, true, 255, 150, 540, 151, 300},
         {"everything covered", -5, 545, SDL_BLENDMODE_NONE, true, 255, 545, -5},
     };
-    for (const Case& c : cases) {
-        DrawList list;
-        list.gradient({0, 0, 960, 540}, {40, 90, 200, 255}, {230, 240, 250, 255}, nullptr, SDL_BLENDMODE_NONE);
+    // Only the first gradient is taken for the background: one of no size in front leaves the real
+    // one drawn whole, for the software canvas's reference.
+    auto build = [](const Case& c, DrawList& list, bool wholeBackground) {
+        if (wholeBackground)
+            list.gradient({0, 0, 0, 0}, {0, 0, 0, 255}, {0, 0, 0, 255}, nullptr, SDL_BLENDMODE_NONE);
+        list.gradient({0, 0, 960, 540}, {40, 90, 200, 255}, {230, 240, 250, 255}, nullptr,
+                      SDL_BLENDMODE_NONE);
         rectangle(list, -10, c.coverTop, 970, c.coverBottom, {90, 200, 60, c.alpha}, c.blend, c.diagonal);
         if (c.nextBottom > c.nextTop) { // a box fanned from its centre, as Draw2D fills one
             const float y0 = c.nextTop, y1 = c.nextBottom;
             const SDL_Color k{200, 60, 90, 255};
-            const SDL_Vertex v[5] = {{{-3, y0}, k, {0, 0}}, {{963, y0}, k, {0, 0}}, {{963, y1}, k, {0, 0}},
-                                     {{-3, y1}, k, {0, 0}}, {{480, (y0 + y1) / 2}, k, {0, 0}}};
+            const SDL_Vertex v[5] = {{{-3, y0}, k, {0, 0}},
+                                     {{963, y0}, k, {0, 0}},
+                                     {{963, y1}, k, {0, 0}},
+                                     {{-3, y1}, k, {0, 0}},
+                                     {{480, (y0 + y1) / 2}, k, {0, 0}}};
             const int fan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
             list.triangles(v, fan, nullptr, SDL_BLENDMODE_NONE);
         }
         rectangle(list, 300, 250, 500, 350, {20, 20, 20, 255}, SDL_BLENDMODE_NONE); // not full width
+    };
+    for (const Case& c : cases) {
+        DrawList list, whole;
+        build(c, list, false);
+        build(c, whole, true);
         RowBand open = uncoveredRows(list, 0, 960, 540);
         EXPECT_FLOAT_EQ(open.top, c.openTop) << c.name;
         EXPECT_FLOAT_EQ(open.bottom, c.openBottom) << c.name;
@@ -163,5 +176,14 @@ TEST(RenderCoveredRows, BackgroundDrawnOnlyWhereNoOpaqueBandHidesItLooksTheSame)
         while (first < shown.size() && shown[first] == expected[first]) ++first;
         EXPECT_EQ(first, shown.size()) << c.name << ": first difference at row " << first / kLogicalWidth
                                        << ", column " << first % kLogicalWidth;
+
+        OffscreenCanvas clipped, drawnWhole;
+        clipped.draw(list);
+        drawnWhole.draw(whole);
+        int differing = 0;
+        for (int y = 0; y < kLogicalHeight; ++y)
+            for (int x = 0; x < kLogicalWidth; ++x)
+                differing += clipped.pixel(x, y) != drawnWhole.pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.name << ": the software canvas";
     }
 }

@@ -62,6 +62,23 @@ void VignetteFilter::prepare(int width, int height, float intensity) {
                         offset(px), offset(py)};
         }
     }
+    // Each row's longest run of taps that change nothing, which apply() steps over.
+    untouched_.resize(size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const Tap* row = &taps_[size_t(y) * size_t(width)];
+        std::pair<int, int> best{0, 0};
+        for (int x = 0; x < width;) {
+            if (!row[x].identity()) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < width && row[end].identity()) ++end;
+            if (end - x > best.second - best.first) best = {x, end};
+            x = end;
+        }
+        untouched_[size_t(y)] = best;
+    }
 }
 
 void VignetteFilter::apply(PixelFrame frame, float intensity) {
@@ -79,15 +96,20 @@ void VignetteFilter::apply(PixelFrame frame, float intensity) {
         const Tap* taps = &taps_[size_t(y) * size_t(w)];
         const uint32_t* here = &source_[size_t(y) * size_t(w)];
         uint32_t* out = &frame.at(0, y);
-        for (int x = 0; x < w; ++x) {
-            const Tap t = taps[x];
-            if (t.keep == 256 && t.dx == 0 && t.dy == 0) continue;
-            uint32_t k = t.keep;
-            uint32_t r = channel(t.dx || t.dy ? sample(x + t.dx, y + t.dy) : here[x], 16);
-            uint32_t b = channel(t.dx || t.dy ? sample(x - t.dx, y - t.dy) : here[x], 0);
-            out[x] = (here[x] & 0xff000000u) | scale(r, k) << 16 | scale(channel(here[x], 8), k) << 8 |
-                     scale(b, k);
-        }
+        auto run = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                const Tap t = taps[x];
+                if (t.identity()) continue;
+                uint32_t k = t.keep;
+                uint32_t r = channel(t.dx || t.dy ? sample(x + t.dx, y + t.dy) : here[x], 16);
+                uint32_t b = channel(t.dx || t.dy ? sample(x - t.dx, y - t.dy) : here[x], 0);
+                out[x] = (here[x] & 0xff000000u) | scale(r, k) << 16 | scale(channel(here[x], 8), k) << 8 |
+                         scale(b, k);
+            }
+        };
+        const auto [skipFrom, skipTo] = untouched_[size_t(y)];
+        run(0, skipFrom);
+        run(skipTo, w);
     }
 }
 

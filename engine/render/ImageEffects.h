@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -27,10 +28,12 @@ class VignetteFilter {
     struct Tap {
         uint16_t keep; // brightness kept, 256 = all
         int8_t dx, dy; // where red comes from; blue comes from the opposite side
+        bool identity() const { return keep == 256 && dx == 0 && dy == 0; }
     };
     void prepare(int width, int height, float intensity);
 
     std::vector<Tap> taps_;
+    std::vector<std::pair<int, int>> untouched_; // per row: [from, to) of taps that change nothing
     std::vector<float> distance_;
     int width_ = 0, height_ = 0;
     float intensity_ = -1;

@@ -1,5 +1,6 @@
 #include "engine/render/SoftwarePlayback.h"
 
+#include "engine/render/CoveredRows.h"
 #include "engine/render/SoftwareRowFills.h"
 
 #include <algorithm>
@@ -30,11 +31,13 @@ SDL_Rect pixelRect(const SDL_FRect& r, const CanvasMapping& m) {
 
 void SoftwarePlayback::prepare(const DrawList& list, const CanvasMapping& m) {
     mapping_ = m;
+    findBackground(list);
     const auto& vertices = list.vertices();
     vertices_.resize(vertices.size());
     for (const DrawCommand& c : list.commands()) {
         if (c.kind != DrawCommand::Kind::Triangles) continue;
-        const int textureWidth = c.image ? c.image->width() : 0, textureHeight = c.image ? c.image->height() : 0;
+        const int textureWidth = c.image ? c.image->width() : 0,
+                  textureHeight = c.image ? c.image->height() : 0;
         const size_t end = std::min(size_t(c.firstVertex) + c.vertexCount, vertices.size());
         for (size_t i = c.firstVertex; i < end; ++i) {
             const SDL_Vertex& v = vertices[i];
@@ -48,10 +51,29 @@ void SoftwarePlayback::prepare(const DrawList& list, const CanvasMapping& m) {
     }
 }
 
-void SoftwarePlayback::drawTriangles(const DrawList& list, const DrawCommand& c, const RasterTarget& target) const {
+void SoftwarePlayback::findBackground(const DrawList& list) {
+    // The first gradient before any effect is the camera's background; a level's sky planes hide
+    // most of it. Outside the open rows (a pixel's margin kept) its pixels would all be painted over.
+    background_ = kNoBackground;
+    const auto& commands = list.commands();
+    for (size_t n = 0; n < commands.size() && commands[n].kind != DrawCommand::Kind::Effect; ++n) {
+        if (commands[n].kind != DrawCommand::Kind::Gradient) continue;
+        const float width = float(mapping_.picture.w) / mapping_.scaleX,
+                    height = float(mapping_.picture.h) / mapping_.scaleY;
+        const RowBand open = uncoveredRows(list, n, width, height);
+        background_ = n;
+        backgroundTop_ = toPixel(std::floor(open.top) - 1, mapping_.scaleY, mapping_.picture.y);
+        backgroundBottom_ = toPixel(std::ceil(open.bottom) + 1, mapping_.scaleY, mapping_.picture.y);
+        return;
+    }
+}
+
+void SoftwarePlayback::drawTriangles(const DrawList& list, const DrawCommand& c,
+                                     const RasterTarget& target) const {
     const RasterVertex* vertices = vertices_.data() + c.firstVertex;
     const int* indices = list.indices().data() + c.firstIndex;
-    const int count = int(std::min(size_t(c.vertexCount), vertices_.size() - std::min(size_t(c.firstVertex), vertices_.size())));
+    const int count = int(std::min(size_t(c.vertexCount),
+                                   vertices_.size() - std::min(size_t(c.firstVertex), vertices_.size())));
     RasterTexture texture;
     if (c.image) texture = textureOf(c.image);
     const bool blend = c.blend != SDL_BLENDMODE_NONE;
@@ -60,13 +82,15 @@ void SoftwarePlayback::drawTriangles(const DrawList& list, const DrawCommand& c,
         if (std::max({a, b, d}) >= count || std::min({a, b, d}) < 0) continue;
         const RasterVertex &va = vertices[a], &vb = vertices[b], &vd = vertices[d];
         // Most triangles miss a band: the cheapest test first.
-        if (std::max({va.y, vb.y, vd.y}) <= target.clipTop || std::min({va.y, vb.y, vd.y}) >= target.clipBottom)
+        if (std::max({va.y, vb.y, vd.y}) <= target.clipTop ||
+            std::min({va.y, vb.y, vd.y}) >= target.clipBottom)
             continue;
         fillTriangle(target, va, vb, vd, c.image ? &texture : nullptr, blend);
     }
 }
 
-size_t SoftwarePlayback::play(const DrawList& list, size_t from, const PixelFrame& frame, int top, int bottom) const {
+size_t SoftwarePlayback::play(const DrawList& list, size_t from, const PixelFrame& frame, int top,
+                              int bottom) const {
     const CanvasMapping& m = mapping_;
     top = std::max(top, 0), bottom = std::min(bottom, frame.height);
     const RasterTarget target{frame, std::max(m.picture.x, 0), std::max(m.picture.y, top),
@@ -81,7 +105,8 @@ size_t SoftwarePlayback::play(const DrawList& list, size_t from, const PixelFram
             return i;
         case DrawCommand::Kind::Clear:
             if (top < bottom)
-                clearFrame({frame.pixels + size_t(top) * size_t(frame.pitch), frame.width, bottom - top, frame.pitch},
+                clearFrame({frame.pixels + size_t(top) * size_t(frame.pitch), frame.width, bottom - top,
+                            frame.pitch},
                            packArgb(c.color.a, c.color.r, c.color.g, c.color.b));
             break;
         case DrawCommand::Kind::Copy:
@@ -90,7 +115,14 @@ size_t SoftwarePlayback::play(const DrawList& list, size_t from, const PixelFram
         case DrawCommand::Kind::Gradient: {
             RasterTexture strip;
             if (c.image) strip = textureOf(c.image);
-            fillGradientRows(target, pixelRect(c.target, m), c.image ? &strip : nullptr, c.color, c.bottom, blend);
+            RasterTarget rows = target;
+            if (i == background_) {
+                rows.clipTop = std::max(rows.clipTop, backgroundTop_);
+                rows.clipBottom = std::min(rows.clipBottom, backgroundBottom_);
+            }
+            if (rows.clipTop < rows.clipBottom)
+                fillGradientRows(rows, pixelRect(c.target, m), c.image ? &strip : nullptr, c.color, c.bottom,
+                                 blend);
             break;
         }
         case DrawCommand::Kind::Triangles:

@@ -28,9 +28,13 @@ class SoftwarePlayback {
     size_t play(const DrawList& list, size_t from, const PixelFrame& frame, int top, int bottom) const;
 
   private:
+    static constexpr size_t kNoBackground = size_t(-1);
     void drawTriangles(const DrawList& list, const DrawCommand& c, const RasterTarget& target) const;
+    void findBackground(const DrawList& list);
 
     CanvasMapping mapping_;
+    size_t background_ = kNoBackground; // the background gradient, drawn only in rows [top, bottom)
+    int backgroundTop_ = 0, backgroundBottom_ = 0;
     std::vector<RasterVertex> vertices_; // the list's, in pixels
 };
 
