@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstddef>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine {
 
@@ -29,40 +23,6 @@ float smoothstep(float edge0, float edge1, float x) {
 uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xffu; }
 
 } // namespace
-
-// Darkens four pixels whose taps take no fringe (identity taps included: 256 keeps a channel
-// exactly), as the per-pixel path does; false, writing nothing, when a tap has a fringe.
-bool VignetteFilter::darkenFour(const Tap* taps, const uint32_t* in, uint32_t* out) {
-#if defined(__SSE2__)
-    static_assert(sizeof(Tap) == 4 && offsetof(Tap, keep) == 0);
-    __m128i t;
-    std::memcpy(&t, taps, sizeof t);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i keeps = _mm_and_si128(t, _mm_set1_epi32(0xffff));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_andnot_si128(_mm_set1_epi32(0xffff), t), zero)) != 0xffff)
-        return false;
-    // Lanes per pixel: blue, green, red, alpha; alpha is kept whole.
-    const __m128i k16 = _mm_packs_epi32(keeps, keeps);
-    const __m128i pairs = _mm_unpacklo_epi16(k16, k16);
-    const __m128i alpha = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
-    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i kLow = _mm_or_si128(_mm_and_si128(_mm_unpacklo_epi32(pairs, pairs), colour), alpha);
-    const __m128i kHigh = _mm_or_si128(_mm_and_si128(_mm_unpackhi_epi32(pairs, pairs), colour), alpha);
-    __m128i p;
-    std::memcpy(&p, in, sizeof p);
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i low =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), kLow), half), 8);
-    const __m128i high =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), kHigh), half), 8);
-    const __m128i result = _mm_packus_epi16(low, high);
-    std::memcpy(out, &result, sizeof result);
-    return true;
-#else
-    (void)taps, (void)in, (void)out;
-    return false;
-#endif
-}
 
 void VignetteFilter::prepare(int width, int height, float intensity) {
     if (width == width_ && height == height_ && intensity == intensity_) return;
@@ -138,11 +98,6 @@ void VignetteFilter::apply(PixelFrame frame, float intensity) {
         uint32_t* out = &frame.at(0, y);
         auto run = [&](int from, int to) {
             for (int x = from; x < to; ++x) {
-                // Four pixels without a fringe are only darkened: all channels at once.
-                if (x + 4 <= to && darkenFour(taps + x, here + x, out + x)) {
-                    x += 3;
-                    continue;
-                }
                 const Tap t = taps[x];
                 if (t.identity()) continue;
                 uint32_t k = t.keep;

@@ -31,7 +31,6 @@ class VignetteFilter {
         bool identity() const { return keep == 256 && dx == 0 && dy == 0; }
     };
     void prepare(int width, int height, float intensity);
-    static bool darkenFour(const Tap* taps, const uint32_t* in, uint32_t* out);
 
     std::vector<Tap> taps_;
     std::vector<std::pair<int, int>> untouched_; // per row: [from, to) of taps that change nothing
