@@ -104,13 +104,15 @@ Setup sceneText(std::string json) {
     };
 }
 
-// Level 0 from the match scene, the gas held for two seconds: the vehicle is under way.
-void matchSetup(engine::Runtime& rt) {
-    rt.prefs().setInt("curLevel", 0);
-    rt.loadSceneNow(2);
-    for (int i = 0; i < 30; ++i) rt.frame(1.0f / 60);
-    rt.input().setKey("Right", true);
-    for (int i = 0; i < 120; ++i) rt.frame(1.0f / 60);
+// A level of the match scene, the gas held for two seconds: the vehicle is under way.
+Setup matchSetup(int level) {
+    return [level](engine::Runtime& rt) {
+        rt.prefs().setInt("curLevel", level);
+        rt.loadSceneNow(2);
+        for (int i = 0; i < 30; ++i) rt.frame(1.0f / 60);
+        rt.input().setKey("Right", true);
+        for (int i = 0; i < 120; ++i) rt.frame(1.0f / 60);
+    };
 }
 
 void registerScene(const std::string& name, const Setup& setup) {
@@ -131,7 +133,9 @@ int main(int argc, char** argv) {
     game::registerGameTypes();
     registerScene("BM_DemoSceneFrame", sceneText(readFile(std::filesystem::path(__FILE__).parent_path() /
                                                           "../tests/fixtures/render/demo-scene.json")));
-    registerScene("BM_MatchFrame", matchSetup);
+    registerScene("BM_MatchFrame", matchSetup(0));
+    // The final level: its camera's vignette is strong, so the colour fringe covers most of the frame.
+    registerScene("BM_FinalLevelFrame", matchSetup(11));
     registerScene("BM_BackgroundOnlyFrame",
                   sceneText(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera",
                       "backgroundColor": "#7db9e6", "horizonColor": "#f6e3c4"}]})"));
