@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -23,6 +30,48 @@ float smoothstep(float edge0, float edge1, float x) {
 uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xffu; }
 
 } // namespace
+
+bool VignetteFilter::shadeFour(const Tap* taps, int x, int y, int w, int h, uint32_t* out) const {
+#if defined(__SSE2__)
+    static_assert(sizeof(Tap) == 4 && offsetof(Tap, keep) == 0 && offsetof(Tap, dx) == 2);
+    __m128i t;
+    std::memcpy(&t, taps, sizeof t);
+    const __m128i shiftMask = _mm_set1_epi32(int(0xffff0000u));
+    const __m128i shifts = _mm_and_si128(t, shiftMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(shifts, _mm_shuffle_epi32(shifts, 0))) != 0xffff) return false;
+    const int dx = taps[0].dx, dy = taps[0].dy;
+    const int reach = std::abs(dx);
+    if (x < reach || x + 4 + reach > w || y + dy < 0 || y + dy >= h || y - dy < 0 || y - dy >= h)
+        return false;
+    // Red from one side, blue from the other, green and alpha from the pixel itself.
+    __m128i red, here, blue;
+    std::memcpy(&red, &source_[size_t(y + dy) * size_t(w) + size_t(x + dx)], sizeof red);
+    std::memcpy(&here, &source_[size_t(y) * size_t(w) + size_t(x)], sizeof here);
+    std::memcpy(&blue, &source_[size_t(y - dy) * size_t(w) + size_t(x - dx)], sizeof blue);
+    const __m128i p = _mm_or_si128(_mm_or_si128(_mm_and_si128(red, _mm_set1_epi32(0x00ff0000)),
+                                                _mm_and_si128(here, _mm_set1_epi32(int(0xff00ff00u)))),
+                                   _mm_and_si128(blue, _mm_set1_epi32(0x000000ff)));
+    // Per pixel its keep for blue, green and red, 256 for alpha: (v * k + 128) >> 8 keeps alpha whole.
+    const __m128i keeps = _mm_andnot_si128(shiftMask, t);
+    const __m128i k16 = _mm_packs_epi32(keeps, keeps);
+    const __m128i pairs = _mm_unpacklo_epi16(k16, k16);
+    const __m128i alpha = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i kLow = _mm_or_si128(_mm_and_si128(_mm_unpacklo_epi32(pairs, pairs), colour), alpha);
+    const __m128i kHigh = _mm_or_si128(_mm_and_si128(_mm_unpackhi_epi32(pairs, pairs), colour), alpha);
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i low =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), kLow), half), 8);
+    const __m128i high =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), kHigh), half), 8);
+    const __m128i result = _mm_packus_epi16(low, high);
+    std::memcpy(out, &result, sizeof result);
+    return true;
+#else
+    (void)taps, (void)x, (void)y, (void)w, (void)h, (void)out;
+    return false;
+#endif
+}
 
 void VignetteFilter::prepare(int width, int height, float intensity) {
     if (width == width_ && height == height_ && intensity == intensity_) return;
@@ -98,6 +147,11 @@ void VignetteFilter::apply(PixelFrame frame, float intensity) {
         uint32_t* out = &frame.at(0, y);
         auto run = [&](int from, int to) {
             for (int x = from; x < to; ++x) {
+                // Four pixels whose taps share one fringe shift inside the picture: all at once.
+                if (x + 4 <= to && shadeFour(taps + x, x, y, w, h, out + x)) {
+                    x += 3;
+                    continue;
+                }
                 const Tap t = taps[x];
                 if (t.identity()) continue;
                 uint32_t k = t.keep;

@@ -31,6 +31,9 @@ class VignetteFilter {
         bool identity() const { return keep == 256 && dx == 0 && dy == 0; }
     };
     void prepare(int width, int height, float intensity);
+    // Pixels x..x+3 of row y into `out` when their taps share one shift that stays inside the
+    // picture (the same bytes as one by one); false, writing nothing, otherwise.
+    bool shadeFour(const Tap* taps, int x, int y, int w, int h, uint32_t* out) const;
 
     std::vector<Tap> taps_;
     std::vector<std::pair<int, int>> untouched_; // per row: [from, to) of taps that change nothing
