@@ -2,9 +2,11 @@
 
 #include "engine/render/Draw2D.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/render/OffscreenCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace engine;
@@ -112,4 +114,60 @@ TEST(RenderImageEffects, EffectsWorkOnTheLetterboxedPicture) {
     EXPECT_EQ(canvas.pixel(0, 230), 0xff0000ffu);   // bar
     EXPECT_LT(red(canvas.pixel(0, 31)), 100);       // picture corner
     EXPECT_EQ(canvas.pixel(160, 120), 0xffc8c8c8u); // picture centre
+}
+
+// Overlays after an effect are drawn over the processed picture, at the canvas's fine grid, as if
+// that picture had been copied in first; the canvas redraws only where they fall.
+TEST(RenderImageEffects, OverlaysAfterAnEffectLandOnTheProcessedPicture) {
+    auto triangle = [](DrawList& list, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color k,
+                       SDL_BlendMode blend) {
+        const SDL_Vertex v[3] = {{a, k, {0, 0}}, {b, {k.b, k.r, k.g, k.a}, {0, 0}}, {c, k, {0, 0}}};
+        const int i[3] = {0, 1, 2};
+        list.triangles(v, i, nullptr, blend);
+    };
+    auto world = [&](DrawList& list) {
+        list.gradient({0, 0, 960, 540}, {40, 90, 200, 255}, {230, 240, 250, 255}, nullptr,
+                      SDL_BLENDMODE_NONE);
+        triangle(list, {-20, 500}, {980, 380.3f}, {480, 560}, {90, 160, 60, 255}, SDL_BLENDMODE_NONE);
+        list.effect(DrawEffect::Vignette, 0.7f);
+    };
+    auto overlays = [&](DrawList& list) {
+        triangle(list, {20.5f, 20}, {300, 35.25f}, {60, 140}, {250, 250, 250, 150}, SDL_BLENDMODE_BLEND);
+        triangle(list, {700, 400}, {950.5f, 530}, {720.25f, 539}, {200, 40, 40, 255}, SDL_BLENDMODE_NONE);
+    };
+    auto asImage = [](const OffscreenCanvas& canvas) {
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(canvas.frame(), SDL_PIXELFORMAT_ARGB8888, 0);
+        return std::make_shared<const DrawImage>(copy);
+    };
+    auto expectSame = [](const OffscreenCanvas& a, const OffscreenCanvas& b, const char* what) {
+        int differing = 0;
+        for (int y = 0; y < kLogicalHeight; ++y)
+            for (int x = 0; x < kLogicalWidth; ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differing, 0) << what;
+    };
+
+    DrawList full, processedOnly;
+    world(full);
+    overlays(full);
+    world(processedOnly);
+    OffscreenCanvas canvas, processed, reference;
+    processed.draw(processedOnly);
+    DrawList copiedIn;
+    copiedIn.copy(asImage(processed), {0, 0, 960, 540}, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+    overlays(copiedIn);
+    reference.draw(copiedIn);
+    for (int frame = 0; frame < 2; ++frame) {
+        canvas.draw(full);
+        expectSame(canvas, reference, frame == 0 ? "first frame" : "a frame after one with overlays");
+    }
+
+    // A list that does not paint every pixel first draws over the last picture.
+    DrawList onTop, onTopReference;
+    triangle(onTop, {100, 100}, {800, 150}, {400, 450}, {30, 30, 30, 120}, SDL_BLENDMODE_BLEND);
+    onTopReference.copy(asImage(canvas), {0, 0, 960, 540}, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+    triangle(onTopReference, {100, 100}, {800, 150}, {400, 450}, {30, 30, 30, 120}, SDL_BLENDMODE_BLEND);
+    OffscreenCanvas onTopCanvas;
+    onTopCanvas.draw(onTopReference);
+    canvas.draw(onTop);
+    expectSame(canvas, onTopCanvas, "drawn over the last picture");
 }

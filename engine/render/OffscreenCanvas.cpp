@@ -49,12 +49,14 @@ CanvasMapping OffscreenCanvas::mapping() const {
     CanvasMapping m;
     SDL_RenderGetViewport(renderer_, &viewport);
     SDL_RenderGetScale(renderer_, &m.scaleX, &m.scaleY);
-    m.picture = {int(std::lround(float(viewport.x) * m.scaleX)), int(std::lround(float(viewport.y) * m.scaleY)),
-                 int(std::lround(float(viewport.w) * m.scaleX)), int(std::lround(float(viewport.h) * m.scaleY))};
+    m.picture = {
+        int(std::lround(float(viewport.x) * m.scaleX)), int(std::lround(float(viewport.y) * m.scaleY)),
+        int(std::lround(float(viewport.w) * m.scaleX)), int(std::lround(float(viewport.h) * m.scaleY))};
     return m;
 }
 
 void OffscreenCanvas::resolve() {
+    catchUpDrawing();
     SDL_RenderFlush(renderer_);
     if (drawing_ != frame_) averageDown(pixelsOf(drawing_), pixelsOf(frame_), supersample_);
 }
@@ -70,27 +72,62 @@ void OffscreenCanvas::playInBands(const DrawList& list, size_t from) {
         const int rows = std::min(band, drawing.height - top);
         playback_.play(list, from, drawing, top, top + rows);
         if (drawing_ == frame_) continue;
-        averageDown({drawing.pixels + size_t(top) * size_t(drawing.pitch), drawing.width, rows, drawing.pitch},
-                    {frame.pixels + size_t(top / n) * size_t(frame.pitch), frame.width, rows / n, frame.pitch}, n);
+        averageDown(
+            {drawing.pixels + size_t(top) * size_t(drawing.pitch), drawing.width, rows, drawing.pitch},
+            {frame.pixels + size_t(top / n) * size_t(frame.pitch), frame.width, rows / n, frame.pitch}, n);
     }
 }
 
+void OffscreenCanvas::playOverProcessed(const DrawList& list, size_t from) {
+    const PixelFrame drawing = pixelsOf(drawing_), frame = pixelsOf(frame_);
+    const int n = supersample_, band = std::max(kBandRows / n, 1) * n;
+    for (int top = 0; top < drawing.height; top += band) {
+        const int rows = std::min(band, drawing.height - top);
+        int left = 0, right = 0;
+        if (!playback_.touchedColumns(from, top, top + rows, left, right)) continue;
+        // Whole frame pixels, so each block is spread and averaged whole.
+        left = std::max(left, 0) / n * n;
+        right = std::min((std::min(right, drawing.width) + n - 1) / n * n, drawing.width);
+        if (left >= right) continue;
+        const PixelFrame into{drawing.pixels + size_t(top) * size_t(drawing.pitch) + size_t(left),
+                              right - left, rows, drawing.pitch};
+        const PixelFrame shown{frame.pixels + size_t(top / n) * size_t(frame.pitch) + size_t(left / n),
+                               (right - left) / n, rows / n, frame.pitch};
+        spreadUp(shown, into, n);
+        playback_.play(list, from, drawing, top, top + rows);
+        averageDown(into, shown, n);
+    }
+    drawingBehind_ = true;
+}
+
+void OffscreenCanvas::catchUpDrawing() {
+    if (drawingBehind_) reloadFromFrame();
+    drawingBehind_ = false;
+}
+
 void OffscreenCanvas::draw(const DrawList& list) {
-    SDL_RenderFlush(renderer_);
-    playback_.prepare(list, mapping());
     const auto& commands = list.commands();
+    playback_.prepare(list, mapping());
+    // A list that starts by painting every pixel draws anew, whatever the surface held.
+    if (playback_.repaintsFrame(drawing_->w, drawing_->h))
+        drawingBehind_ = false;
+    else
+        catchUpDrawing();
+    SDL_RenderFlush(renderer_);
     const size_t end = commands.size();
     size_t next = 0;
     for (;;) {
         size_t effect = next;
         while (effect < end && commands[effect].kind != DrawCommand::Kind::Effect) ++effect;
         // Nothing drawn between two effects: the frame already holds the first one's picture.
-        if (effect > next || next == 0) playInBands(list, next);
+        // What follows an effect lands on the processed picture.
+        if (next == 0 || (effect > next && drawing_ == frame_))
+            playInBands(list, next);
+        else if (effect > next)
+            playOverProcessed(list, next);
         if (effect == end) break;
         applyDrawEffect(commands[effect], picture(), vignette_);
         next = effect + 1;
-        // What follows an effect lands on the processed picture.
-        if (next < end && commands[next].kind != DrawCommand::Kind::Effect) reloadFromFrame();
     }
 }
 

@@ -56,12 +56,18 @@ class OffscreenCanvas {
     CanvasMapping mapping() const;
     // Plays the commands from `from` up to the next effect and averages them into the frame.
     void playInBands(const DrawList& list, size_t from);
+    // The same over a processed picture: only where those commands draw is the frame spread up,
+    // drawn over and averaged again; the rest of the frame is final as it is.
+    void playOverProcessed(const DrawList& list, size_t from);
+    // Brings the drawing surface up to the frame where playOverProcessed() left it behind.
+    void catchUpDrawing();
 
     SDL_Surface* frame_ = nullptr;
     SDL_Surface* drawing_ = nullptr; // the frame itself when not supersampled
     SDL_Renderer* renderer_ = nullptr;
     int supersample_ = 1;
     SoftwarePlayback playback_;
+    bool drawingBehind_ = false; // parts of the drawing surface are older than the frame
     VignetteFilter vignette_;
 };
 

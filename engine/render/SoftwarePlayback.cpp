@@ -49,6 +49,65 @@ void SoftwarePlayback::prepare(const DrawList& list, const CanvasMapping& m) {
             out.v = int(std::clamp(v.tex_coord.y, 0.0f, 1.0f) * float(textureHeight));
         }
     }
+    findExtents(list);
+}
+
+void SoftwarePlayback::findExtents(const DrawList& list) {
+    const auto& commands = list.commands();
+    extents_.assign(commands.size(), {});
+    isEffect_.assign(commands.size(), false);
+    firstRepaints_ =
+        !commands.empty() &&
+        (commands[0].kind == DrawCommand::Kind::Clear ||
+         (commands[0].kind == DrawCommand::Kind::Gradient && commands[0].blend == SDL_BLENDMODE_NONE));
+    constexpr int kAll = 1 << 30;
+    for (size_t n = 0; n < commands.size(); ++n) {
+        const DrawCommand& c = commands[n];
+        Extent& e = extents_[n];
+        switch (c.kind) {
+        case DrawCommand::Kind::Effect:
+            isEffect_[n] = true;
+            break;
+        case DrawCommand::Kind::Clear:
+            e = {-kAll, -kAll, kAll, kAll};
+            break;
+        case DrawCommand::Kind::Copy:
+        case DrawCommand::Kind::Gradient: {
+            const SDL_Rect r = pixelRect(c.target, mapping_);
+            e = {r.x, r.y, r.x + r.w, r.y + r.h};
+            break;
+        }
+        case DrawCommand::Kind::Triangles: {
+            const size_t end = std::min(size_t(c.firstVertex) + c.vertexCount, vertices_.size());
+            if (size_t(c.firstVertex) >= end) break;
+            e = {kAll, kAll, -kAll, -kAll};
+            for (size_t i = c.firstVertex; i < end; ++i) {
+                const RasterVertex& v = vertices_[i];
+                e.left = std::min(e.left, v.x), e.right = std::max(e.right, v.x + 1);
+                e.top = std::min(e.top, v.y), e.bottom = std::max(e.bottom, v.y + 1);
+            }
+            break;
+        }
+        }
+    }
+}
+
+bool SoftwarePlayback::repaintsFrame(int width, int height) const {
+    if (!firstRepaints_) return false;
+    const Extent& e = extents_.front();
+    return e.left <= 0 && e.top <= 0 && e.right >= width && e.bottom >= height;
+}
+
+bool SoftwarePlayback::touchedColumns(size_t from, int top, int bottom, int& left, int& right) const {
+    bool any = false;
+    for (size_t n = from; n < extents_.size() && !isEffect_[n]; ++n) {
+        const Extent& e = extents_[n];
+        if (e.left >= e.right || e.bottom <= top || e.top >= bottom) continue;
+        left = any ? std::min(left, e.left) : e.left;
+        right = any ? std::max(right, e.right) : e.right;
+        any = true;
+    }
+    return any;
 }
 
 void SoftwarePlayback::findBackground(const DrawList& list) {

@@ -27,12 +27,27 @@ class SoftwarePlayback {
     // the number of commands), drawing only rows [top, bottom) of `frame`; effects are the caller's.
     size_t play(const DrawList& list, size_t from, const PixelFrame& frame, int top, int bottom) const;
 
+    // Columns [left, right) of the frame that commands from `from` up to the next effect may
+    // change in rows [top, bottom); false when they change nothing there.
+    bool touchedColumns(size_t from, int top, int bottom, int& left, int& right) const;
+    // The list starts by painting every pixel of the frame (a clear, or an unblended gradient over
+    // a picture that fills the frame), so nothing drawn before it shows.
+    bool repaintsFrame(int width, int height) const;
+
   private:
     static constexpr size_t kNoBackground = size_t(-1);
     void drawTriangles(const DrawList& list, const DrawCommand& c, const RasterTarget& target) const;
     void findBackground(const DrawList& list);
 
+    struct Extent {
+        int left = 0, top = 0, right = 0, bottom = 0; // pixels, right and bottom exclusive
+    };
+    void findExtents(const DrawList& list);
+
     CanvasMapping mapping_;
+    std::vector<Extent> extents_;       // per command: where it can draw
+    std::vector<bool> isEffect_;        // per command
+    bool firstRepaints_ = false;        // the first command is a clear or an unblended gradient
     size_t background_ = kNoBackground; // the background gradient, drawn only in rows [top, bottom)
     int backgroundTop_ = 0, backgroundBottom_ = 0;
     std::vector<RasterVertex> vertices_; // the list's, in pixels
