@@ -34,7 +34,7 @@ class OffscreenCanvas {
     int supersample() const { return supersample_; }
 
     // Plays a whole frame's list, its image effects included, and resolves it: frame() then holds
-    // the picture.
+    // the picture. A list that does not start by painting every pixel draws over the last picture.
     void draw(const DrawList& list);
 
     // Ends the frame's drawing: flushes it and averages it into frame(). Image effects and reads
