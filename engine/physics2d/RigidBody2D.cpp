@@ -501,29 +501,33 @@ Quat RigidBody2D::zQuat(float c, float s) {
     return z == 0 ? Quat(0, 0, 0, 1) : Quat(s / (2 * z), 0, 0, z);
 }
 
-void RigidBody2D::writeToTransform() {
+bool RigidBody2D::writeToTransform(const WriteBackPass& pass) {
     Transform& t = object().transform();
-    if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return;
+    if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return true;
     // A kinematic body that nothing set moving stays where its transform puts it, so it follows an
     // ancestor that moves (a posed figure carried by its root); the next step syncs it from there.
     if (body_->GetType() == b2_kinematicBody && !drivenThisStep_ &&
         body_->GetLinearVelocity() == b2Vec2_zero && body_->GetAngularVelocity() == 0)
-        return;
+        return !hasBodyAbove_ || t.chainChangeStamp() == syncedStamp_;
     const b2Transform& xf = body_->GetTransform();
     b2Vec2 p = xf.p;
     float c = xf.q.c, s = xf.q.s;
     if (Object* parent = object().parent()) {
         // World pose through the parent (written just before when it has a body). Its inverse is
-        // kept until the parent moves, since most parents (a figure's root) never do.
+        // kept until the parent moves, since most parents (a figure's root) never do; with no body
+        // above, only a script can move it, and the pass says whether one may have since the check.
         Transform& pt = parent->transform();
-        if (uint64_t stamp = pt.chainChangeStamp(); stamp != parentStamp_) {
-            parentStamp_ = stamp;
-            glm::mat4 m = pt.worldMatrix();
-            parentInverse_ =
-                glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
-            float a = pt.rotationZ() * kDeg2Rad;
-            parentCos_ = std::cos(a);
-            parentSin_ = std::sin(a);
+        if (hasBodyAbove_ || parentCheckedIn_ < pass.stillSince) {
+            parentCheckedIn_ = pass.number;
+            if (uint64_t stamp = pt.chainChangeStamp(); stamp != parentStamp_) {
+                parentStamp_ = stamp;
+                glm::mat4 m = pt.worldMatrix();
+                parentInverse_ =
+                    glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
+                float a = pt.rotationZ() * kDeg2Rad;
+                parentCos_ = std::cos(a);
+                parentSin_ = std::sin(a);
+            }
         }
         glm::vec3 local = parentInverse_ * glm::vec3(p.x, p.y, 1);
         p.Set(local.x, local.y);
@@ -531,10 +535,10 @@ void RigidBody2D::writeToTransform() {
         c = lc;
         s = ls;
     }
-    t.setLocalPosition(Vec3(p.x, p.y, t.localPosition().z));
-    t.setLocalRotation(zQuat(c, s));
+    t.setLocalPose(Vec3(p.x, p.y, t.localPosition().z), zQuat(c, s));
     // Just written, so newer than any ancestor's stamp.
     syncedStamp_ = t.changeStamp();
+    return true;
 }
 
 } // namespace engine

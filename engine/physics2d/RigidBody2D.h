@@ -20,6 +20,15 @@ class Physics2D;
 // Force: acts during the next physics step only. Impulse: changes the velocity at once.
 enum class ForceMode { Force, Impulse };
 
+// What the world tells each body in a write-back: the pass's number, and the latest pass before which
+// something other than a write-back may have moved a transform or changed the tree (this one, when
+// that happened since the last). A parent pose checked in a pass since then still holds, unless a
+// body above writes it.
+struct WriteBackPass {
+    uint64_t number = 0;
+    uint64_t stillSince = 0;
+};
+
 // A simulated body. Colliders on this object and below it (down to the next body) attach to it.
 // The body exists while the component is enabled in an active object; its pose is written back to
 // the transform after every step, and a script that moves the transform teleports the body.
@@ -107,8 +116,10 @@ class RigidBody2D : public Component {
     void findBodyAbove();
     // Whether that ancestor may have written its pose in write-back `step` (yes when it is gone).
     bool bodyAboveMayHaveMoved(uint64_t step) const;
-    // Writes the body pose to the transform when it moved (or an ancestor body did).
-    void writeToTransform();
+    // Writes the body pose to the transform when it moved (or an ancestor body did). False when the
+    // transform is left behind its parents' latest move (a resting kinematic body under a moving
+    // one), so the next step must sync it.
+    bool writeToTransform(const WriteBackPass& pass);
     static Quat zQuat(float cosine, float sine);
     void applyMass();
     void refreshBodyType();
@@ -147,6 +158,7 @@ class RigidBody2D : public Component {
     bool registered_ = false;
     bool warned_ = false;
     uint64_t parentStamp_ = ~uint64_t(0);
+    uint64_t parentCheckedIn_ = 0; // the write-back pass that last compared parentStamp_
     glm::mat3 parentInverse_{1};
     float parentCos_ = 1, parentSin_ = 0;
 };
