@@ -35,6 +35,25 @@ Vec2 velocityOf(Handle collider) {
     return b ? b->velocity() : Vec2(0);
 }
 
+// The per-body passes are bound by memory latency, thousands of bodies each touching its component,
+// its Box2D body and its transform: ask for those a few bodies ahead, the component first, then
+// what it points to once it has arrived.
+constexpr size_t kComponentAhead = 8, kPoseAhead = 4;
+void prefetchAhead(const std::vector<Ref<RigidBody2D>>& bodies, size_t i) {
+    if (i + kComponentAhead < bodies.size())
+        if (const RigidBody2D* b = alive(bodies[i + kComponentAhead])) {
+            __builtin_prefetch(b);
+            __builtin_prefetch(reinterpret_cast<const char*>(b) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(b) + 128);
+        }
+    if (i + kPoseAhead < bodies.size())
+        if (const RigidBody2D* b = alive(bodies[i + kPoseAhead]); b && b->box2dBody()) {
+            __builtin_prefetch(b->box2dBody());
+            __builtin_prefetch(reinterpret_cast<const char*>(b->box2dBody()) + 64);
+            __builtin_prefetch(b->cachedTransform());
+        }
+}
+
 } // namespace
 
 Physics2D::Physics2D(Scene& scene)
@@ -203,6 +222,7 @@ void Physics2D::syncBodies(float dt) {
     const bool reorder = bodiesUnsorted_ || treeChanged;
     size_t kept = 0;
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        prefetchAhead(bodies_, i);
         RigidBody2D* b = alive(bodies_[i]);
         if (!b || !b->box2dBody()) {
             if (b) b->registered_ = false;
@@ -260,10 +280,11 @@ void Physics2D::writeBack() {
     // above have stood still since then.
     const bool untouched = !bodiesUnsorted_ && SceneMarks::now() == atSync_;
     if (!quietSync_ || !untouched) stillSince_ = writeBacks_;
-    const WriteBackPass pass{writeBacks_, stillSince_};
+    const WriteBackPass pass{writeBacks_, stillSince_, Object::treeStamp()};
     bool inStep = untouched;
-    for (auto& r : bodies_) {
-        RigidBody2D* b = alive(r);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        prefetchAhead(bodies_, i);
+        RigidBody2D* b = alive(bodies_[i]);
         if (!b || !b->box2dBody()) continue;
         // Asleep before and after: Box2D left its pose alone, so only an ancestor body that passed
         // its pose on (written just before: parents come first) asks for a write.

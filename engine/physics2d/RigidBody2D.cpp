@@ -111,6 +111,7 @@ void RigidBody2D::createBody() {
     def.enabled = simulated_;
     def.userData.pointer = packHandle(handle());
     body_ = w.box2dWorld().CreateBody(&def);
+    ownTransform_ = &transform();
     syncedStamp_ = transform().chainChangeStamp();
     syncedScale_ = transform().lossyScale();
     syncedLayer_ = object().layer();
@@ -502,7 +503,7 @@ Quat RigidBody2D::zQuat(float c, float s) {
 }
 
 bool RigidBody2D::writeToTransform(const WriteBackPass& pass) {
-    Transform& t = object().transform();
+    Transform& t = *ownTransform_;
     if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return true;
     // A kinematic body that nothing set moving stays where its transform puts it, so it follows an
     // ancestor that moves (a posed figure carried by its root); the next step syncs it from there.
@@ -512,11 +513,16 @@ bool RigidBody2D::writeToTransform(const WriteBackPass& pass) {
     const b2Transform& xf = body_->GetTransform();
     b2Vec2 p = xf.p;
     float c = xf.q.c, s = xf.q.s;
-    if (Object* parent = object().parent()) {
+    if (parentTree_ != pass.tree) {
+        parentTree_ = pass.tree;
+        Object* parent = object().parent();
+        parentTransform_ = parent ? &parent->transform() : nullptr;
+    }
+    if (parentTransform_) {
         // World pose through the parent (written just before when it has a body). Its inverse is
         // kept until the parent moves, since most parents (a figure's root) never do; with no body
         // above, only a script can move it, and the pass says whether one may have since the check.
-        Transform& pt = parent->transform();
+        Transform& pt = *parentTransform_;
         if (hasBodyAbove_ || parentCheckedIn_ < pass.stillSince) {
             parentCheckedIn_ = pass.number;
             if (uint64_t stamp = pt.chainChangeStamp(); stamp != parentStamp_) {

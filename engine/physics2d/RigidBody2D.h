@@ -27,6 +27,7 @@ enum class ForceMode { Force, Impulse };
 struct WriteBackPass {
     uint64_t number = 0;
     uint64_t stillSince = 0;
+    uint64_t tree = 0; // Object::treeStamp()
 };
 
 // A simulated body. Colliders on this object and below it (down to the next body) attach to it.
@@ -89,6 +90,8 @@ class RigidBody2D : public Component {
 
     // For the world and its helpers.
     b2Body* box2dBody() const { return body_; }
+    // This object's transform while the body exists, else null (no object lookup on the way).
+    const Transform* cachedTransform() const { return body_ ? ownTransform_ : nullptr; }
 
   private:
     friend class Physics2D;
@@ -126,41 +129,47 @@ class RigidBody2D : public Component {
     int depth() const;
     std::vector<Collider2D*> collidersOnBody() const;
 
+    // What the step's passes read and write of every body, together and first, so a pass over 2000
+    // bodies touches as few cache lines of each as it can.
+    b2Body* body_ = nullptr;
+    Transform* ownTransform_ = nullptr; // this object's; set with the body
+    Transform* parentTransform_ = nullptr; // the parent object's, looked up again when the tree changes
+    uint64_t parentTree_ = ~uint64_t(0);   // Object::treeStamp() when parentTransform_ was looked up
+    uint64_t syncedStamp_ = 0;
+    uint64_t parentStamp_ = ~uint64_t(0);
+    uint64_t parentCheckedIn_ = 0; // the write-back pass that last compared parentStamp_
+    uint64_t movedInStep_ = 0;     // the last write-back that passed this body's pose on
+    float parentCos_ = 1, parentSin_ = 0;
+    glm::mat3 parentInverse_{1};
+    SweptAway sweptAway_;
+    bool wasAwake_ = false;
+    bool hasBodyAbove_ = false;
+    bool drivenThisStep_ = false; // moved by movePosition or moveRotation during the last step
+    bool hasMoveTarget_ = false;
+    bool hasRotationTarget_ = false;
+    bool movedLinear_ = false;
+    bool movedAngular_ = false;
+    bool freezePositionX_ = false;
+    bool continuous_ = false;
+
     bool isKinematic_ = false;
     float mass_ = 1;
     float gravityScale_ = 1;
     float linearDrag_ = 0;
     float angularDrag_ = 0.05f;
-    bool freezePositionX_ = false;
     bool freezeRotation_ = false;
     bool simulated_ = true;
-    bool continuous_ = false;
     Vec2 velocity_{0, 0};
     float angularVelocity_ = 0;
 
-    b2Body* body_ = nullptr;
-    uint64_t syncedStamp_ = 0;
     Vec3 syncedScale_{1, 1, 1};
     int syncedLayer_ = 0;
-    bool hasMoveTarget_ = false;
     Vec2 moveTarget_{0, 0};
-    bool hasRotationTarget_ = false;
     float rotationTarget_ = 0;
-    bool movedLinear_ = false;
-    bool movedAngular_ = false;
-    bool wasAwake_ = false;
-    bool hasBodyAbove_ = false;
     Ref<RigidBody2D> bodyAbove_;
-    uint64_t movedInStep_ = 0; // the last write-back that passed this body's pose on
-    SweptAway sweptAway_;
-    bool drivenThisStep_ = false; // moved by movePosition or moveRotation during the last step
     float lockedX_ = 0;
     bool registered_ = false;
     bool warned_ = false;
-    uint64_t parentStamp_ = ~uint64_t(0);
-    uint64_t parentCheckedIn_ = 0; // the write-back pass that last compared parentStamp_
-    glm::mat3 parentInverse_{1};
-    float parentCos_ = 1, parentSin_ = 0;
 };
 
 } // namespace engine
