@@ -36,22 +36,16 @@ Vec2 velocityOf(Handle collider) {
 }
 
 // The per-body passes are bound by memory latency, thousands of bodies each touching its component,
-// its Box2D body and its transform: ask for those a few bodies ahead, the component first, then
-// what it points to once it has arrived.
-constexpr size_t kComponentAhead = 8, kPoseAhead = 4;
-void prefetchAhead(const std::vector<Ref<RigidBody2D>>& bodies, size_t i) {
-    if (i + kComponentAhead < bodies.size())
-        if (const RigidBody2D* b = alive(bodies[i + kComponentAhead])) {
-            __builtin_prefetch(b);
-            __builtin_prefetch(reinterpret_cast<const char*>(b) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(b) + 128);
-        }
-    if (i + kPoseAhead < bodies.size())
-        if (const RigidBody2D* b = alive(bodies[i + kPoseAhead]); b && b->box2dBody()) {
-            __builtin_prefetch(b->box2dBody());
-            __builtin_prefetch(reinterpret_cast<const char*>(b->box2dBody()) + 64);
-            __builtin_prefetch(b->cachedTransform());
-        }
+// its Box2D body and its transform: ask for those a few bodies ahead, from the addresses the last
+// sync noted (hints only: a stale one costs a wasted fetch, never a wrong read).
+constexpr size_t kAhead = 8;
+void prefetchAhead(const std::vector<Physics2D::BodyLines>& lines, size_t i) {
+    if (i + kAhead >= lines.size()) return;
+    const Physics2D::BodyLines& l = lines[i + kAhead];
+    for (int line = 0; line < 3; ++line) __builtin_prefetch(static_cast<const char*>(l.component) + 64 * line);
+    __builtin_prefetch(l.body);
+    __builtin_prefetch(static_cast<const char*>(l.body) + 64);
+    __builtin_prefetch(l.transform);
 }
 
 } // namespace
@@ -220,18 +214,21 @@ void Physics2D::syncBodies(float dt) {
     };
     // Drops the bodies that left the world; when the order stands, syncs the others on the way.
     const bool reorder = bodiesUnsorted_ || treeChanged;
+    lines_.resize(bodies_.size());
     size_t kept = 0;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_, i);
+        prefetchAhead(lines_, i);
         RigidBody2D* b = alive(bodies_[i]);
         if (!b || !b->box2dBody()) {
             if (b) b->registered_ = false;
             continue;
         }
+        lines_[kept] = {b, b->box2dBody(), b->cachedTransform()};
         bodies_[kept++] = bodies_[i];
         if (!reorder) sync(*b);
     }
     bodies_.resize(kept);
+    lines_.resize(kept);
     if (!reorder) return;
     if (bodiesUnsorted_) {
         // Parents before children, so nested bodies write their world pose over their parent's.
@@ -239,7 +236,11 @@ void Physics2D::syncBodies(float dt) {
         for (auto& r : bodies_) byDepth.emplace_back(alive(r)->depth(), r);
         std::stable_sort(byDepth.begin(), byDepth.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i] = byDepth[i].second;
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            bodies_[i] = byDepth[i].second;
+            RigidBody2D* b = alive(bodies_[i]);
+            lines_[i] = {b, b->box2dBody(), b->cachedTransform()};
+        }
         bodiesUnsorted_ = false;
     }
     // A new body or a new parent may put a body above another.
@@ -283,7 +284,7 @@ void Physics2D::writeBack() {
     const WriteBackPass pass{writeBacks_, stillSince_, Object::treeStamp()};
     bool inStep = untouched;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_, i);
+        prefetchAhead(lines_, i);
         RigidBody2D* b = alive(bodies_[i]);
         if (!b || !b->box2dBody()) continue;
         // Asleep before and after: Box2D left its pose alone, so only an ancestor body that passed

@@ -86,6 +86,12 @@ class Physics2D : public SceneSystem {
     void addEffector(AreaEffector2D& effector);
     CollisionFilter2D& filter() { return *filter_; }
     float stepLength() const { return lastDt_; }
+    // Where a body's step data lies, for the passes to fetch ahead.
+    struct BodyLines {
+        const void* component = nullptr;
+        const void* body = nullptr;
+        const void* transform = nullptr;
+    };
 
   private:
     void attachPending();
@@ -102,6 +108,7 @@ class Physics2D : public SceneSystem {
     b2Body* ground_ = nullptr;
     std::vector<std::string> layerNames_;
     std::vector<Ref<RigidBody2D>> bodies_;
+    std::vector<BodyLines> lines_; // beside bodies_, as the last sync found them
     bool bodiesUnsorted_ = false;
     uint64_t writeBacks_ = 0; // counts write-backs, so bodies can tell which one moved them
     // Where the scene's change counters stood (transforms, parents, layers): when they have not moved
