@@ -38,7 +38,7 @@ Vec2 velocityOf(Handle collider) {
 // The per-body passes are bound by memory latency, thousands of bodies each touching its component,
 // its Box2D body and its transform: ask for those a few bodies ahead, from the addresses the last
 // sync noted (hints only: a stale one costs a wasted fetch, never a wrong read).
-constexpr size_t kAhead = 8;
+constexpr size_t kAhead = 12;
 void prefetchAhead(const std::vector<Physics2D::BodyLines>& lines, size_t i) {
     if (i + kAhead >= lines.size()) return;
     const Physics2D::BodyLines& l = lines[i + kAhead];
@@ -46,6 +46,7 @@ void prefetchAhead(const std::vector<Physics2D::BodyLines>& lines, size_t i) {
     __builtin_prefetch(l.body);
     __builtin_prefetch(static_cast<const char*>(l.body) + 64);
     __builtin_prefetch(l.transform);
+    __builtin_prefetch(static_cast<const char*>(l.transform) + 64);
 }
 
 } // namespace
