@@ -171,8 +171,8 @@ void rawVehicle(b2World& w) {
 // The same world made again in plain Box2D, in the order the engine made it: bodies, then fixtures in
 // the order of their broad-phase proxies (which is the order they were made), then joints. Box2D's own
 // group filter stands in for the engine's (each collision group a negative group index). The two
-// worlds start bit for bit alike; they part after the first step, where the engine's sync puts the
-// buggy (a body with bodies below it) back at its transforms, which moves its proxies in the tree.
+// worlds then step bit for bit alike until the engine's sweep first cuts the speed of the buggy's
+// wheels as they reach a pile (step 115 of 250); with unswept wheels all 250 steps match.
 void copyBody(const b2Body& from, b2World& to, std::map<const b2Body*, b2Body*>& made) {
     b2BodyDef d;
     d.type = from.GetType();
@@ -417,7 +417,13 @@ struct EngineScene {
                 physics.ignoreCollisionsWithin(copy);
             }
         }
-        SceneFile::loadText(scene, kVehicleJson, "vehicle.json");
+        Object& buggy = SceneFile::loadText(scene, kVehicleJson, "vehicle.json");
+        // The wheel joints wait for the wheels' bodies, made after the chassis; switched off and on
+        // they are made now, before the raw world is copied from this one.
+        for (WheelJoint2D* j : buggy.getAll<WheelJoint2D>()) {
+            j->setEnabled(false);
+            j->setEnabled(true);
+        }
     }
     void step() { rt.frame(kDt); }
     long begins() {
