@@ -207,10 +207,11 @@ void Physics2D::syncBodies(float dt) {
     const SceneMarks marks = SceneMarks::now();
     const bool treeChanged = marks.tree != atSync_.tree;
     quietSync_ = !bodiesUnsorted_ && marks == afterWriteBack_;
+    SyncPass pass{marks.layers != atSync_.layers, marks.tree};
     atSync_ = marks;
     const Vec2 g = gravity();
     auto sync = [&](RigidBody2D& b) {
-        if (!quietSync_) b.syncFromTransform();
+        if (!quietSync_) b.syncFromTransform(pass);
         b.prepareStep(dt, g);
     };
     // Drops the bodies that left the world; when the order stands, syncs the others on the way.

@@ -385,14 +385,31 @@ bool RigidBody2D::bodyAboveMayHaveMoved(uint64_t step) const {
     return !above || !above->box2dBody() || above->movedInStep_ == step;
 }
 
-void RigidBody2D::syncFromTransform() {
-    if (int layer = object().layer(); layer != syncedLayer_) {
-        syncedLayer_ = layer;
-        for (Collider2D* c : collidersOnBody())
-            if (&c->object() == &object()) c->layerChanged(layer);
+void RigidBody2D::refreshParentTransform(uint64_t tree) {
+    if (parentTree_ == tree) return;
+    parentTree_ = tree;
+    Object* parent = object().parent();
+    parentTransform_ = parent ? &parent->transform() : nullptr;
+}
+
+void RigidBody2D::syncFromTransform(SyncPass& pass) {
+    if (pass.layersChanged)
+        if (int layer = object().layer(); layer != syncedLayer_) {
+            syncedLayer_ = layer;
+            for (Collider2D* c : collidersOnBody())
+                if (&c->object() == &object()) c->layerChanged(layer);
+        }
+    Transform& t = *ownTransform_;
+    // The chain's stamp, the parent's part shared with the siblings just before.
+    refreshParentTransform(pass.tree);
+    uint64_t stamp = t.changeStamp();
+    if (parentTransform_) {
+        if (parentTransform_ != pass.lastParent) {
+            pass.lastParent = parentTransform_;
+            pass.lastParentChain = parentTransform_->chainChangeStamp();
+        }
+        stamp = std::max(stamp, pass.lastParentChain);
     }
-    Transform& t = object().transform();
-    uint64_t stamp = t.chainChangeStamp();
     if (stamp == syncedStamp_) return;
     syncedStamp_ = stamp;
     findBodyAbove(); // the move may have been a new parent
@@ -513,11 +530,7 @@ bool RigidBody2D::writeToTransform(const WriteBackPass& pass) {
     const b2Transform& xf = body_->GetTransform();
     b2Vec2 p = xf.p;
     float c = xf.q.c, s = xf.q.s;
-    if (parentTree_ != pass.tree) {
-        parentTree_ = pass.tree;
-        Object* parent = object().parent();
-        parentTransform_ = parent ? &parent->transform() : nullptr;
-    }
+    refreshParentTransform(pass.tree);
     if (parentTransform_) {
         // World pose through the parent (written just before when it has a body). Its inverse is
         // kept until the parent moves, since most parents (a figure's root) never do; with no body

@@ -24,6 +24,16 @@ enum class ForceMode { Force, Impulse };
 // something other than a write-back may have moved a transform or changed the tree (this one, when
 // that happened since the last). A parent pose checked in a pass since then still holds, unless a
 // body above writes it.
+// What the world tells each body in a sync: whether any layer changed since the last sync, the tree
+// stamp, and the chain stamp of the last parent asked for (siblings come one after another, and no
+// transform moves during the pass).
+struct SyncPass {
+    bool layersChanged = true;
+    uint64_t tree = 0; // Object::treeStamp()
+    const Transform* lastParent = nullptr;
+    uint64_t lastParentChain = 0;
+};
+
 struct WriteBackPass {
     uint64_t number = 0;
     uint64_t stillSince = 0;
@@ -107,7 +117,9 @@ class RigidBody2D : public Component {
     void createBody();
     void destroyBody();
     // Puts the body at the transform's pose when a script moved it since the last sync.
-    void syncFromTransform();
+    void syncFromTransform(SyncPass& pass);
+    // Looks the parent's transform up again when the tree changed since the last look.
+    void refreshParentTransform(uint64_t tree);
     void prepareStep(float dt, Vec2 gravity);
     // A swept body faster than Box2D lets a body travel in one step covers the excess by a jump
     // along the path the sweep found clear.
