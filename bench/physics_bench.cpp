@@ -16,6 +16,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/runtime/Engine.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Physics2D.h"
 
 using namespace engine;
@@ -256,7 +257,7 @@ void copyWorld(b2World& from, b2World& to) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(id));
         if (proxy->childIndex == 0) fixtures.push_back(proxy->fixture);
     }
-    std::map<uint32_t, int16> groups; // the engine's 32-bit collision groups
+    std::map<uint64_t, int16> groups; // the engine's 32-bit collision groups (or a figure's root)
     for (b2Fixture* f : fixtures) {
         b2FixtureDef d;
         d.shape = f->GetShape();
@@ -266,7 +267,11 @@ void copyWorld(b2World& from, b2World& to) {
         d.restitutionThreshold = f->GetRestitutionThreshold();
         d.isSensor = f->IsSensor();
         const b2Filter& engine = f->GetFilterData();
-        uint32_t group = uint32_t(uint16_t(engine.groupIndex)) << 16 | engine.maskBits;
+        uint64_t group = uint32_t(uint16_t(engine.groupIndex)) << 16 | engine.maskBits;
+        // --pairwise: the engine ignores each figure's pairs one by one; here a group per figure.
+        if (group == 0 && gPairwise)
+            if (auto* c = static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer))))
+                if (Object& root = c->object().root(); root.name() == "Figure") group = uint64_t(root.handle().index) << 32;
         if (group != 0 && !groups.count(group)) groups[group] = int16(-1 - int(groups.size()));
         d.filter.groupIndex = group ? groups[group] : 0;
         made.at(f->GetBody())->CreateFixture(&d);
