@@ -361,10 +361,21 @@ void deliver(Hook hook, const Side& side, const ContactPoints2D& points) {
     }
 }
 
+// Asks for the components a step's records will reach before the hooks run: independent fetches
+// overlap, where the delivery's walk would wait for each component in turn.
+void prefetchListeners(const std::vector<ContactRecorder2D::Event>& events) {
+    for (const ContactRecorder2D::Event& e : events)
+        for (Handle h : {e.a, e.b})
+            if (const Collider2D* c = alive<Collider2D>(h))
+                for (const auto& component : c->object().components()) __builtin_prefetch(component.get());
+}
+
 } // namespace
 
 void Physics2D::deliverContacts() {
-    for (const ContactRecorder2D::Event& e : contacts_->takeEvents()) {
+    const std::vector<ContactRecorder2D::Event>& events = contacts_->takeEvents();
+    prefetchListeners(events);
+    for (const ContactRecorder2D::Event& e : events) {
         Hook hook = e.sensor ? (e.begin ? kTriggerBegin : kTriggerEnd) : (e.begin ? kContactBegin : kContactEnd);
         deliver(hook, {e.a, e.b, e.velocityA, e.velocityB, -e.normal}, e.pointsAlong(-e.normal));
         deliver(hook, {e.b, e.a, e.velocityB, e.velocityA, e.normal}, e.pointsAlong(e.normal));
