@@ -1,12 +1,13 @@
 // Rag-doll piles and a motor-driven vehicle, stepped by raw Box2D and by the engine's components
 // (with a contact hook on every segment). Prints median and p95 step times and the engine/raw ratio.
-// Run: ./build/physics_bench [--steps=N] [--sleep] [--pairwise] [--sweep-segments] [--toi]   (see
+// Run: ./build/physics_bench [--steps=N] [--sleep] [--pairwise] [--sweep-segments] [--toi] [--own-order] (see
 // bench/README.md)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/runtime/Engine.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Physics2D.h"
 
 using namespace engine;
@@ -26,6 +28,7 @@ bool gSleep = false;
 bool gPairwise = false;      // self-collision off through 55 ignored pairs per figure instead of a group
 bool gSweepSegments = false; // every segment marked continuous (swept), to price that policy
 bool gToi = false;           // both worlds with Box2D's time of impact on, to price that
+bool gOwnOrder = false;      // the raw world built on its own, in its own order, instead of copied
 constexpr float kDt = 0.02f;
 constexpr int kPerPile = 10;
 
@@ -166,9 +169,153 @@ void rawVehicle(b2World& w) {
     }
 }
 
+// The same world made again in plain Box2D, in the order the engine made it: bodies, then fixtures in
+// the order of their broad-phase proxies (which is the order they were made), then joints. Box2D's own
+// group filter stands in for the engine's (each collision group a negative group index). The two
+// worlds then step bit for bit alike until the engine's sweep first cuts the speed of the buggy's
+// wheels as they reach a pile (step 115 of 250); with unswept wheels all 250 steps match.
+void copyBody(const b2Body& from, b2World& to, std::map<const b2Body*, b2Body*>& made) {
+    b2BodyDef d;
+    d.type = from.GetType();
+    d.position = from.GetPosition();
+    d.angle = from.GetAngle();
+    d.linearVelocity = from.GetLinearVelocity();
+    d.angularVelocity = from.GetAngularVelocity();
+    d.linearDamping = from.GetLinearDamping();
+    d.angularDamping = from.GetAngularDamping();
+    d.allowSleep = from.IsSleepingAllowed();
+    d.awake = from.IsAwake();
+    d.fixedRotation = from.IsFixedRotation();
+    d.bullet = from.IsBullet();
+    d.enabled = from.IsEnabled();
+    d.gravityScale = from.GetGravityScale();
+    made[&from] = to.CreateBody(&d);
+}
+
+void copyJoint(b2Joint& from, const std::map<const b2Body*, b2Body*>& made, b2World& to) {
+    b2Body* a = made.at(from.GetBodyA());
+    b2Body* b = made.at(from.GetBodyB());
+    if (from.GetType() == e_revoluteJoint) {
+        auto& j = static_cast<b2RevoluteJoint&>(from);
+        b2RevoluteJointDef d;
+        d.bodyA = a;
+        d.bodyB = b;
+        d.localAnchorA = j.GetLocalAnchorA();
+        d.localAnchorB = j.GetLocalAnchorB();
+        d.referenceAngle = j.GetReferenceAngle();
+        d.enableLimit = j.IsLimitEnabled();
+        d.lowerAngle = j.GetLowerLimit();
+        d.upperAngle = j.GetUpperLimit();
+        d.enableMotor = j.IsMotorEnabled();
+        d.motorSpeed = j.GetMotorSpeed();
+        d.maxMotorTorque = j.GetMaxMotorTorque();
+        d.collideConnected = j.GetCollideConnected();
+        to.CreateJoint(&d);
+    } else if (from.GetType() == e_wheelJoint) {
+        auto& j = static_cast<b2WheelJoint&>(from);
+        b2WheelJointDef d;
+        d.bodyA = a;
+        d.bodyB = b;
+        d.localAnchorA = j.GetLocalAnchorA();
+        d.localAnchorB = j.GetLocalAnchorB();
+        d.localAxisA = j.GetLocalAxisA();
+        d.enableLimit = j.IsLimitEnabled();
+        d.lowerTranslation = j.GetLowerLimit();
+        d.upperTranslation = j.GetUpperLimit();
+        d.enableMotor = j.IsMotorEnabled();
+        d.motorSpeed = j.GetMotorSpeed();
+        d.maxMotorTorque = j.GetMaxMotorTorque();
+        d.stiffness = j.GetStiffness();
+        d.damping = j.GetDamping();
+        d.collideConnected = j.GetCollideConnected();
+        to.CreateJoint(&d);
+    }
+}
+
+void copyWorld(b2World& from, b2World& to) {
+    std::vector<b2Body*> bodies;
+    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    std::reverse(bodies.begin(), bodies.end()); // Box2D puts the newest first
+    std::map<const b2Body*, b2Body*> made;
+    for (b2Body* b : bodies) copyBody(*b, to, made);
+    // Every proxy, through a query over everything; their ids grew as they were made.
+    struct AllProxies {
+        std::vector<int32> ids;
+        bool QueryCallback(int32 id) {
+            ids.push_back(id);
+            return true;
+        }
+    } all;
+    const b2BroadPhase& broadPhase = from.GetContactManager().m_broadPhase;
+    b2AABB everything;
+    everything.lowerBound.Set(-1e9f, -1e9f);
+    everything.upperBound.Set(1e9f, 1e9f);
+    broadPhase.Query(&all, everything);
+    std::sort(all.ids.begin(), all.ids.end());
+    std::vector<b2Fixture*> fixtures;
+    for (int32 id : all.ids) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(id));
+        if (proxy->childIndex == 0) fixtures.push_back(proxy->fixture);
+    }
+    std::map<uint64_t, int16> groups; // the engine's 32-bit collision groups (or a figure's root)
+    for (b2Fixture* f : fixtures) {
+        b2FixtureDef d;
+        d.shape = f->GetShape();
+        d.density = f->GetDensity();
+        d.friction = f->GetFriction();
+        d.restitution = f->GetRestitution();
+        d.restitutionThreshold = f->GetRestitutionThreshold();
+        d.isSensor = f->IsSensor();
+        const b2Filter& engine = f->GetFilterData();
+        uint64_t group = uint32_t(uint16_t(engine.groupIndex)) << 16 | engine.maskBits;
+        // --pairwise: the engine ignores each figure's pairs one by one; here a group per figure.
+        if (group == 0 && gPairwise)
+            if (auto* c = static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer))))
+                if (Object& root = c->object().root(); root.name() == "Figure") group = uint64_t(root.handle().index) << 32;
+        if (group != 0 && !groups.count(group)) groups[group] = int16(-1 - int(groups.size()));
+        d.filter.groupIndex = group ? groups[group] : 0;
+        made.at(f->GetBody())->CreateFixture(&d);
+    }
+    for (b2Body* b : bodies)
+        if (b->GetType() == b2_dynamicBody) {
+            b2MassData m;
+            b->GetMassData(&m);
+            made.at(b)->SetMassData(&m);
+        }
+    std::vector<b2Joint*> joints;
+    for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) joints.push_back(j);
+    std::reverse(joints.begin(), joints.end());
+    for (b2Joint* j : joints) copyJoint(*j, made, to);
+}
+
+// Bodies of the two worlds, in creation order, whose poses are not bit for bit the same.
+int posesApart(b2World& x, b2World& y) {
+    auto list = [](b2World& w) {
+        std::vector<b2Body*> v;
+        for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) v.push_back(b);
+        return v;
+    };
+    auto a = list(x), b = list(y);
+    if (a.size() != b.size()) return int(std::max(a.size(), b.size()));
+    int apart = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const b2Transform &p = a[i]->GetTransform(), &q = b[i]->GetTransform();
+        if (std::memcmp(&p, &q, sizeof p) != 0) ++apart;
+    }
+    return apart;
+}
+
 struct RawScene {
     b2World world{b2Vec2(0, -9.81f)};
     RawContacts contacts;
+    // A copy of the engine's world.
+    explicit RawScene(b2World& engine) {
+        world.SetContinuousPhysics(engine.GetContinuousPhysics());
+        world.SetAllowSleeping(engine.GetAllowSleeping());
+        world.SetContactListener(&contacts);
+        copyWorld(engine, world);
+    }
+    // Built on its own from the figure table (--own-order).
     explicit RawScene(int n) {
         world.SetContinuousPhysics(gToi);
         world.SetAllowSleeping(gSleep);
@@ -275,7 +422,13 @@ struct EngineScene {
                 physics.ignoreCollisionsWithin(copy);
             }
         }
-        SceneFile::loadText(scene, kVehicleJson, "vehicle.json");
+        Object& buggy = SceneFile::loadText(scene, kVehicleJson, "vehicle.json");
+        // The wheel joints wait for the wheels' bodies, made after the chassis; switched off and on
+        // they are made now, before the raw world is copied from this one.
+        for (WheelJoint2D* j : buggy.getAll<WheelJoint2D>()) {
+            j->setEnabled(false);
+            j->setEnabled(true);
+        }
     }
     void step() { rt.frame(kDt); }
     long begins() {
@@ -289,8 +442,10 @@ struct EngineScene {
 void BM_Piles(benchmark::State& state) {
     int n = int(state.range(0));
     for (auto _ : state) {
-        RawScene raw(n);
         EngineScene engine(n);
+        b2World& engineWorld = engine.rt.scene().system<Physics2D>().box2dWorld();
+        std::unique_ptr<RawScene> rawMade = gOwnOrder ? std::make_unique<RawScene>(n) : std::make_unique<RawScene>(engineWorld);
+        RawScene& raw = *rawMade;
         Times rawTimes, frameTimes;
         gStepClock.times.ms.clear();
         for (int i = 0; i < gSteps; ++i) {
@@ -315,6 +470,7 @@ void BM_Piles(benchmark::State& state) {
         state.counters["ratio_median"] = r.engineMedian / r.rawMedian;
         state.counters["raw_begins"] = double(raw.contacts.begins);
         state.counters["engine_begins"] = double(engine.begins());
+        state.counters["poses_apart"] = double(posesApart(raw.world, engineWorld));
         double total = 0;
         for (double m : stepTimes.ms) total += m;
         state.SetIterationTime(total / 1000);
@@ -353,6 +509,8 @@ int main(int argc, char** argv) {
             gSweepSegments = true;
         else if (std::strcmp(argv[i], "--toi") == 0)
             gToi = true;
+        else if (std::strcmp(argv[i], "--own-order") == 0)
+            gOwnOrder = true;
         else
             rest.push_back(argv[i]);
     }

@@ -230,3 +230,35 @@ TEST_F(Physics2DBody, BodyFieldsOutOfRangeAreLoadErrors) {
 }
 
 } // namespace
+
+// Steps in which nothing but the physics touched a transform skip the per-body sync; whatever a script
+// changes after such a run (a parent without a body, a new parent, a layer) must still reach the body.
+TEST_F(Physics2DBody, ChangesAfterUntouchedStepsStillReachTheBody) {
+    load(kGround);
+    load(R"({"name": "Root", "position": [0, 0], "children": [{"name": "Falling", "position": [0, 5],
+        "components": [{"type": "RigidBody2D", "gravityScale": 0.1}, {"type": "BoxCollider2D"}]}]})");
+    load(R"({"name": "Shelf", "position": [40, 3], "rotation": 90})");
+    RigidBody2D& b = get<RigidBody2D>("Falling");
+    steps(20); // awake, nothing else moving
+
+    obj("Root").transform().setPosition2({10, 0});
+    steps(1);
+    EXPECT_NEAR(b.position().x, 10, 1e-3f) << "a parent without a body moved it";
+    steps(5);
+    EXPECT_NEAR(obj("Falling").transform().position2().x, 10, 1e-3f);
+    EXPECT_NEAR(obj("Falling").transform().localPosition().x, 0, 1e-3f) << "local to the moved parent";
+
+    // A new parent without keeping the world pose: the write-back goes through the new parent.
+    obj("Falling").setParent(&obj("Shelf"), false);
+    steps(3);
+    Vec2 world = obj("Falling").transform().position2();
+    EXPECT_NEAR(world.x, b.position().x, 1e-3f);
+    EXPECT_NEAR(world.y, b.position().y, 1e-3f);
+
+    // A layer the ground does not meet: the body falls through from there on.
+    Physics2D& w = physics();
+    w.setLayerCollision(0, 5, false);
+    obj("Falling").setLayer(5);
+    stepUntil([&] { return b.position().y < -2; }, 2000);
+    EXPECT_LT(b.position().y, -2) << "the layer change refiltered it";
+}

@@ -132,3 +132,31 @@ TEST_F(Physics2DContact, AHookMayRemoveOrSwitchOffEitherSide) {
 }
 
 } // namespace
+
+namespace {
+// Hears only the end of a contact; the other hooks are Component's own.
+class EndsOnly : public Component {
+  public:
+    int ends = 0;
+    void onContactEnd(const Contact2D&) override { ++ends; }
+};
+} // namespace
+
+// A component stops being called for the hooks it does not override; the ones it does still arrive.
+TEST_F(Physics2DContact, HooksAComponentDoesNotOverrideAreSkippedTheOthersStillArrive) {
+    Registry::global().add<EndsOnly>("EndsOnly");
+    load(R"({"name": "Box", "position": [0, 0.6], "components": [{"type": "RigidBody2D"},
+        {"type": "BoxCollider2D"}, {"type": "EndsOnly"}, {"type": "ContactProbe"}]})");
+    steps(30);
+    EndsOnly& ends = get<EndsOnly>("Box");
+    EXPECT_EQ(probe("Box").count("begin"), 1);
+    EXPECT_TRUE(ends.silentHooks2D() & Component::kContactBeginHook) << "its begin was Component's";
+    for (int i = 0; i < 3; ++i) {
+        obj("Box").transform().setPosition2({0, 5});
+        steps(2);
+        stepUntil([&] { return probe("Box").count("begin") == i + 2; }, 200);
+    }
+    EXPECT_EQ(ends.ends, 3);
+    EXPECT_EQ(probe("Box").count("end"), 3);
+    EXPECT_FALSE(ends.silentHooks2D() & Component::kContactEndHook);
+}

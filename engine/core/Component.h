@@ -33,11 +33,12 @@ class Component {
     // The defaults mark the component, so the scene stops calling what does nothing.
     virtual void onFrame() { frameEmpty_ = true; }
     virtual void onPhysicsStep() { stepEmpty_ = true; }
-    virtual void onContactBegin(const Contact2D&) {}
-    virtual void onContactEnd(const Contact2D&) {}
-    virtual void onTriggerBegin(const Contact2D&) {}
-    virtual void onTriggerStay(const Contact2D&) {}
-    virtual void onTriggerEnd(const Contact2D&) {}
+    // Likewise: the 2D world stops delivering a contact hook the component does not override.
+    virtual void onContactBegin(const Contact2D&) { silentHooks2D_ |= kContactBeginHook; }
+    virtual void onContactEnd(const Contact2D&) { silentHooks2D_ |= kContactEndHook; }
+    virtual void onTriggerBegin(const Contact2D&) { silentHooks2D_ |= kTriggerBeginHook; }
+    virtual void onTriggerStay(const Contact2D&) { silentHooks2D_ |= kTriggerStayHook; }
+    virtual void onTriggerEnd(const Contact2D&) { silentHooks2D_ |= kTriggerEndHook; }
     virtual void onContactBegin3D(const Contact3D&) {}
     virtual void onContactEnd3D(const Contact3D&) {}
     virtual void onTriggerBegin3D(const Contact3D&) {}
@@ -60,6 +61,17 @@ class Component {
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
 
+    // The 2D contact hooks, as bits of `silentHooks2D()`.
+    enum Hook2D : uint8_t {
+        kContactBeginHook = 1,
+        kContactEndHook = 2,
+        kTriggerBeginHook = 4,
+        kTriggerStayHook = 8,
+        kTriggerEndHook = 16
+    };
+    // The hooks this component was seen not to override.
+    uint8_t silentHooks2D() const { return silentHooks2D_; }
+
     // The routine runs at once up to its first suspension, then from the scene's routine pass each frame.
     RoutineId startRoutine(Routine routine);
     void stopRoutine(RoutineId id);
@@ -81,6 +93,7 @@ class Component {
     bool destroyPending_ = false;
     bool frameEmpty_ = false;
     bool stepEmpty_ = false;
+    uint8_t silentHooks2D_ = 0;
 };
 
 } // namespace engine

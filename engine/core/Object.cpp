@@ -60,6 +60,21 @@ void Object::refreshActive(bool parentActive) {
     for (Object* child : children_) child->refreshActive(activeInHierarchy_);
 }
 
+namespace {
+// Like transform stamps, compared only within one thread's scenes.
+thread_local uint64_t treeChanges = 0;
+thread_local uint64_t layerChanges = 0;
+} // namespace
+
+uint64_t Object::treeStamp() { return treeChanges; }
+uint64_t Object::layerStamp() { return layerChanges; }
+
+void Object::setLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    ++layerChanges;
+}
+
 void Object::setParent(Object* newParent, bool keepWorld) {
     if (newParent == parent_) return;
     if (newParent && newParent->isDescendantOf(*this)) {
@@ -74,6 +89,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = newParent;
+    ++treeChanges;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         Vec3 parentScale = parent_ ? parent_->transform().lossyScale() : Vec3(1);

@@ -26,7 +26,7 @@ class Object {
     void setTag(std::string t) { tag_ = std::move(t); }
     bool compareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -45,6 +45,10 @@ class Object {
     // Keeps the world pose when keepWorld is set.
     void setParent(Object* newParent, bool keepWorld = true);
     bool isDescendantOf(const Object& other) const;
+    // Counters that move on whenever some object's parent (tree) or layer changes, so a system that
+    // keeps state derived from them (physics) can tell at once that nothing changed.
+    static uint64_t treeStamp();
+    static uint64_t layerStamp();
     // Slash-separated names below this object ("Body/FrontWheel").
     Object* findChild(const std::string& path) const;
     // Names from the root, slash-separated.

@@ -40,6 +40,11 @@ void Transform::setLocalRotation(Quat q) {
     rotation_ = glm::normalize(q);
     touch();
 }
+void Transform::setLocalPose(Vec3 p, Quat q) {
+    position_ = p;
+    rotation_ = glm::normalize(q);
+    touch();
+}
 void Transform::setLocalScale(Vec3 s) {
     scale_ = s;
     touch();

@@ -19,6 +19,8 @@ class Transform : public Component {
     void setLocalRotation(Quat q);
     float localRotationZ() const { return zDegrees(rotation_); }
     void setLocalRotationZ(float degrees) { setLocalRotation(quatFromZDegrees(degrees)); }
+    // Both at once, one change (what physics writes back each step).
+    void setLocalPose(Vec3 p, Quat q);
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s);
 

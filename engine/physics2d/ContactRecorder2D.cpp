@@ -20,11 +20,15 @@ void ContactRecorder2D::BeginContact(b2Contact* contact) {
     b2Fixture* fb = contact->GetFixtureB();
     Handle a = unpackHandle(fa->GetUserData().pointer), b = unpackHandle(fb->GetUserData().pointer);
     bool sensor = fa->IsSensor() || fb->IsSensor();
-    auto& pairs = sensor ? sensors_ : contacts_;
-    PairState& state = pairs[keyOf(a, b)];
-    if (state.touching++ > 0) return;
-    state.a = a;
-    state.b = b;
+    const Key key = keyOf(a, b);
+    if (sensor) {
+        PairState& state = sensors_[key];
+        if (state.touching++ > 0) return;
+        state.a = a;
+        state.b = b;
+    } else if (contacts_.add(key.first, key.second) > 0) {
+        return;
+    }
 
     Event& e = events_.emplace_back();
     e.begin = true;
@@ -51,10 +55,14 @@ void ContactRecorder2D::EndContact(b2Contact* contact) {
     b2Fixture* fb = contact->GetFixtureB();
     Handle a = unpackHandle(fa->GetUserData().pointer), b = unpackHandle(fb->GetUserData().pointer);
     bool sensor = fa->IsSensor() || fb->IsSensor();
-    auto& pairs = sensor ? sensors_ : contacts_;
-    auto it = pairs.find(keyOf(a, b));
-    if (it == pairs.end() || --it->second.touching > 0) return;
-    pairs.erase(it);
+    const Key key = keyOf(a, b);
+    if (sensor) {
+        auto it = sensors_.find(key);
+        if (it == sensors_.end() || --it->second.touching > 0) return;
+        sensors_.erase(it);
+    } else if (contacts_.remove(key.first, key.second) != 0) {
+        return;
+    }
     Event& e = events_.emplace_back();
     e.begin = false;
     e.sensor = sensor;

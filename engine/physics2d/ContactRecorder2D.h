@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/physics2d/Contact2D.h"
+#include "engine/physics2d/PairCounts2D.h"
 
 namespace engine {
 
@@ -53,7 +54,8 @@ class ContactRecorder2D : public b2ContactListener {
         Handle a, b;
     };
     static Key keyOf(Handle a, Handle b);
-    std::unordered_map<Key, PairState, KeyHash> contacts_;
+    PairCounts2D contacts_;
+    // Walked in its own order for the stay hooks, so it keeps the container it had.
     std::unordered_map<Key, PairState, KeyHash> sensors_;
     std::vector<Event> events_;
     std::vector<Event> taken_;

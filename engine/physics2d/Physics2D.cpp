@@ -18,12 +18,35 @@ namespace {
 template <class T> T* alive(const Ref<T>& r) { return static_cast<T*>(HandleTable::component(r.handle())); }
 template <class T> T* alive(Handle h) { return static_cast<T*>(HandleTable::component(h)); }
 
-using Hook = void (Component::*)(const Contact2D&);
+// A contact hook and its bit in Component::silentHooks2D().
+struct Hook {
+    void (Component::*call)(const Contact2D&);
+    Component::Hook2D bit;
+};
+constexpr Hook kContactBegin{&Component::onContactBegin, Component::kContactBeginHook};
+constexpr Hook kContactEnd{&Component::onContactEnd, Component::kContactEndHook};
+constexpr Hook kTriggerBegin{&Component::onTriggerBegin, Component::kTriggerBeginHook};
+constexpr Hook kTriggerStay{&Component::onTriggerStay, Component::kTriggerStayHook};
+constexpr Hook kTriggerEnd{&Component::onTriggerEnd, Component::kTriggerEndHook};
 
 Vec2 velocityOf(Handle collider) {
     Collider2D* c = alive<Collider2D>(collider);
     RigidBody2D* b = c ? c->attachedBody() : nullptr;
     return b ? b->velocity() : Vec2(0);
+}
+
+// The per-body passes are bound by memory latency, thousands of bodies each touching its component,
+// its Box2D body and its transform: ask for those a few bodies ahead, from the addresses the last
+// sync noted (hints only: a stale one costs a wasted fetch, never a wrong read).
+constexpr size_t kAhead = 12;
+void prefetchAhead(const std::vector<Physics2D::BodyLines>& lines, size_t i) {
+    if (i + kAhead >= lines.size()) return;
+    const Physics2D::BodyLines& l = lines[i + kAhead];
+    for (int line = 0; line < 3; ++line) __builtin_prefetch(static_cast<const char*>(l.component) + 64 * line);
+    __builtin_prefetch(l.body);
+    __builtin_prefetch(static_cast<const char*>(l.body) + 64);
+    __builtin_prefetch(l.transform);
+    __builtin_prefetch(static_cast<const char*>(l.transform) + 64);
 }
 
 } // namespace
@@ -176,17 +199,39 @@ void Physics2D::syncColliders() {
     colliders_.resize(kept);
 }
 
+Physics2D::SceneMarks Physics2D::SceneMarks::now() {
+    return {Transform::currentStamp(), Object::treeStamp(), Object::layerStamp()};
+}
+
 void Physics2D::syncBodies(float dt) {
+    const SceneMarks marks = SceneMarks::now();
+    const bool treeChanged = marks.tree != atSync_.tree;
+    quietSync_ = !bodiesUnsorted_ && marks == afterWriteBack_;
+    SyncPass pass{marks.layers != atSync_.layers, marks.tree};
+    atSync_ = marks;
+    const Vec2 g = gravity();
+    auto sync = [&](RigidBody2D& b) {
+        if (!quietSync_) b.syncFromTransform(pass);
+        b.prepareStep(dt, g);
+    };
+    // Drops the bodies that left the world; when the order stands, syncs the others on the way.
+    const bool reorder = bodiesUnsorted_ || treeChanged;
+    lines_.resize(bodies_.size());
     size_t kept = 0;
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        prefetchAhead(lines_, i);
         RigidBody2D* b = alive(bodies_[i]);
         if (!b || !b->box2dBody()) {
             if (b) b->registered_ = false;
             continue;
         }
+        lines_[kept] = {b, b->box2dBody(), b->cachedTransform()};
         bodies_[kept++] = bodies_[i];
+        if (!reorder) sync(*b);
     }
     bodies_.resize(kept);
+    lines_.resize(kept);
+    if (!reorder) return;
     if (bodiesUnsorted_) {
         // Parents before children, so nested bodies write their world pose over their parent's.
         std::vector<std::pair<int, Ref<RigidBody2D>>> byDepth;
@@ -195,16 +240,14 @@ void Physics2D::syncBodies(float dt) {
                          [](const auto& x, const auto& y) { return x.first < y.first; });
         for (size_t i = 0; i < bodies_.size(); ++i) {
             bodies_[i] = byDepth[i].second;
-            alive(bodies_[i])->findBodyAbove();
+            RigidBody2D* b = alive(bodies_[i]);
+            lines_[i] = {b, b->box2dBody(), b->cachedTransform()};
         }
         bodiesUnsorted_ = false;
     }
-    Vec2 g = gravity();
-    for (auto& r : bodies_) {
-        RigidBody2D* b = alive(r);
-        b->syncFromTransform();
-        b->prepareStep(dt, g);
-    }
+    // A new body or a new parent may put a body above another.
+    for (auto& r : bodies_) alive(r)->findBodyAbove();
+    for (auto& r : bodies_) sync(*alive(r));
 }
 
 // A body is pushed once per effector however many of its colliders touch the zone: the partners are
@@ -236,8 +279,15 @@ void Physics2D::applyEffectors() {
 
 void Physics2D::writeBack() {
     ++writeBacks_;
-    for (auto& r : bodies_) {
-        RigidBody2D* b = alive(r);
+    // Nothing outside the write-backs changed the scene since the last one: parents without a body
+    // above have stood still since then.
+    const bool untouched = !bodiesUnsorted_ && SceneMarks::now() == atSync_;
+    if (!quietSync_ || !untouched) stillSince_ = writeBacks_;
+    const WriteBackPass pass{writeBacks_, stillSince_, Object::treeStamp()};
+    bool inStep = untouched;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        prefetchAhead(lines_, i);
+        RigidBody2D* b = alive(bodies_[i]);
         if (!b || !b->box2dBody()) continue;
         // Asleep before and after: Box2D left its pose alone, so only an ancestor body that passed
         // its pose on (written just before: parents come first) asks for a write.
@@ -249,8 +299,9 @@ void Physics2D::writeBack() {
             b->finishStep();
         }
         b->movedInStep_ = writeBacks_;
-        b->writeToTransform();
+        if (!b->writeToTransform(pass)) inStep = false;
     }
+    afterWriteBack_ = inStep ? SceneMarks::now() : SceneMarks{};
 }
 
 void Physics2D::physicsStep(float dt) {
@@ -280,7 +331,8 @@ struct Side {
 };
 
 // Calls `hook` on the components of the collider's object and, when its body is on an ancestor, of
-// the body's object; both colliders are looked up again before every call.
+// the body's object, skipping those known not to override it; both colliders are looked up again
+// before every call.
 void deliver(Hook hook, const Side& side, const ContactPoints2D& points) {
     Collider2D* self = alive<Collider2D>(side.self);
     Collider2D* other = alive<Collider2D>(side.other);
@@ -301,26 +353,37 @@ void deliver(Hook hook, const Side& side, const ContactPoints2D& points) {
         for (size_t i = 0;; ++i) {
             Object* o = target.get();
             if (!o || !o->activeInHierarchy() || i >= o->components().size()) break;
-            if (!alive<Collider2D>(side.self) || !alive<Collider2D>(side.other)) return;
             Component* c = o->components()[i].get();
-            if (c->isActiveAndEnabled()) (c->*hook)(contact);
+            if ((c->silentHooks2D() & hook.bit) || !c->isActiveAndEnabled()) continue;
+            if (!alive<Collider2D>(side.self) || !alive<Collider2D>(side.other)) return;
+            (c->*hook.call)(contact);
         }
     }
+}
+
+// Asks for the components a step's records will reach before the hooks run: independent fetches
+// overlap, where the delivery's walk would wait for each component in turn.
+void prefetchListeners(const std::vector<ContactRecorder2D::Event>& events) {
+    for (const ContactRecorder2D::Event& e : events)
+        for (Handle h : {e.a, e.b})
+            if (const Collider2D* c = alive<Collider2D>(h))
+                for (const auto& component : c->object().components()) __builtin_prefetch(component.get());
 }
 
 } // namespace
 
 void Physics2D::deliverContacts() {
-    for (const ContactRecorder2D::Event& e : contacts_->takeEvents()) {
-        Hook hook = e.sensor ? (e.begin ? &Component::onTriggerBegin : &Component::onTriggerEnd)
-                             : (e.begin ? &Component::onContactBegin : &Component::onContactEnd);
+    const std::vector<ContactRecorder2D::Event>& events = contacts_->takeEvents();
+    prefetchListeners(events);
+    for (const ContactRecorder2D::Event& e : events) {
+        Hook hook = e.sensor ? (e.begin ? kTriggerBegin : kTriggerEnd) : (e.begin ? kContactBegin : kContactEnd);
         deliver(hook, {e.a, e.b, e.velocityA, e.velocityB, -e.normal}, e.pointsAlong(-e.normal));
         deliver(hook, {e.b, e.a, e.velocityB, e.velocityA, e.normal}, e.pointsAlong(e.normal));
     }
     for (const ContactRecorder2D::SensorPair& p : contacts_->sensorPairs()) {
         Vec2 va = velocityOf(p.a), vb = velocityOf(p.b);
-        deliver(&Component::onTriggerStay, {p.a, p.b, va, vb, {}}, {});
-        deliver(&Component::onTriggerStay, {p.b, p.a, vb, va, {}}, {});
+        deliver(kTriggerStay, {p.a, p.b, va, vb, {}}, {});
+        deliver(kTriggerStay, {p.b, p.a, vb, va, {}}, {});
     }
 }
 

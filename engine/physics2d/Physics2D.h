@@ -86,6 +86,12 @@ class Physics2D : public SceneSystem {
     void addEffector(AreaEffector2D& effector);
     CollisionFilter2D& filter() { return *filter_; }
     float stepLength() const { return lastDt_; }
+    // Where a body's step data lies, for the passes to fetch ahead.
+    struct BodyLines {
+        const void* component = nullptr;
+        const void* body = nullptr;
+        const void* transform = nullptr;
+    };
 
   private:
     void attachPending();
@@ -102,8 +108,20 @@ class Physics2D : public SceneSystem {
     b2Body* ground_ = nullptr;
     std::vector<std::string> layerNames_;
     std::vector<Ref<RigidBody2D>> bodies_;
+    std::vector<BodyLines> lines_; // beside bodies_, as the last sync found them
     bool bodiesUnsorted_ = false;
     uint64_t writeBacks_ = 0; // counts write-backs, so bodies can tell which one moved them
+    // Where the scene's change counters stood (transforms, parents, layers): when they have not moved
+    // since the last write-back, every body's transform still matches it and the sync has nothing to
+    // read. In a resting scene that saves a walk up the parents per body per step.
+    struct SceneMarks {
+        uint64_t transforms = ~uint64_t(0), tree = 0, layers = 0; // the default matches no scene
+        static SceneMarks now();
+        bool operator==(const SceneMarks&) const = default;
+    };
+    SceneMarks afterWriteBack_, atSync_;
+    bool quietSync_ = false;  // this step's sync found nothing changed since the last write-back
+    uint64_t stillSince_ = 0; // the latest write-back pass before which something may have changed
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> pendingAttach_;
     std::vector<Ref<Joint2D>> pendingJoin_;

@@ -111,6 +111,7 @@ void RigidBody2D::createBody() {
     def.enabled = simulated_;
     def.userData.pointer = packHandle(handle());
     body_ = w.box2dWorld().CreateBody(&def);
+    ownTransform_ = &transform();
     syncedStamp_ = transform().chainChangeStamp();
     syncedScale_ = transform().lossyScale();
     syncedLayer_ = object().layer();
@@ -384,14 +385,31 @@ bool RigidBody2D::bodyAboveMayHaveMoved(uint64_t step) const {
     return !above || !above->box2dBody() || above->movedInStep_ == step;
 }
 
-void RigidBody2D::syncFromTransform() {
-    if (int layer = object().layer(); layer != syncedLayer_) {
-        syncedLayer_ = layer;
-        for (Collider2D* c : collidersOnBody())
-            if (&c->object() == &object()) c->layerChanged(layer);
+void RigidBody2D::refreshParentTransform(uint64_t tree) {
+    if (parentTree_ == tree) return;
+    parentTree_ = tree;
+    Object* parent = object().parent();
+    parentTransform_ = parent ? &parent->transform() : nullptr;
+}
+
+void RigidBody2D::syncFromTransform(SyncPass& pass) {
+    if (pass.layersChanged)
+        if (int layer = object().layer(); layer != syncedLayer_) {
+            syncedLayer_ = layer;
+            for (Collider2D* c : collidersOnBody())
+                if (&c->object() == &object()) c->layerChanged(layer);
+        }
+    Transform& t = *ownTransform_;
+    // The chain's stamp, the parent's part shared with the siblings just before.
+    refreshParentTransform(pass.tree);
+    uint64_t stamp = t.changeStamp();
+    if (parentTransform_) {
+        if (parentTransform_ != pass.lastParent) {
+            pass.lastParent = parentTransform_;
+            pass.lastParentChain = parentTransform_->chainChangeStamp();
+        }
+        stamp = std::max(stamp, pass.lastParentChain);
     }
-    Transform& t = object().transform();
-    uint64_t stamp = t.chainChangeStamp();
     if (stamp == syncedStamp_) return;
     syncedStamp_ = stamp;
     findBodyAbove(); // the move may have been a new parent
@@ -501,29 +519,34 @@ Quat RigidBody2D::zQuat(float c, float s) {
     return z == 0 ? Quat(0, 0, 0, 1) : Quat(s / (2 * z), 0, 0, z);
 }
 
-void RigidBody2D::writeToTransform() {
-    Transform& t = object().transform();
-    if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return;
+bool RigidBody2D::writeToTransform(const WriteBackPass& pass) {
+    Transform& t = *ownTransform_;
+    if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return true;
     // A kinematic body that nothing set moving stays where its transform puts it, so it follows an
     // ancestor that moves (a posed figure carried by its root); the next step syncs it from there.
     if (body_->GetType() == b2_kinematicBody && !drivenThisStep_ &&
         body_->GetLinearVelocity() == b2Vec2_zero && body_->GetAngularVelocity() == 0)
-        return;
+        return !hasBodyAbove_ || t.chainChangeStamp() == syncedStamp_;
     const b2Transform& xf = body_->GetTransform();
     b2Vec2 p = xf.p;
     float c = xf.q.c, s = xf.q.s;
-    if (Object* parent = object().parent()) {
+    refreshParentTransform(pass.tree);
+    if (parentTransform_) {
         // World pose through the parent (written just before when it has a body). Its inverse is
-        // kept until the parent moves, since most parents (a figure's root) never do.
-        Transform& pt = parent->transform();
-        if (uint64_t stamp = pt.chainChangeStamp(); stamp != parentStamp_) {
-            parentStamp_ = stamp;
-            glm::mat4 m = pt.worldMatrix();
-            parentInverse_ =
-                glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
-            float a = pt.rotationZ() * kDeg2Rad;
-            parentCos_ = std::cos(a);
-            parentSin_ = std::sin(a);
+        // kept until the parent moves, since most parents (a figure's root) never do; with no body
+        // above, only a script can move it, and the pass says whether one may have since the check.
+        Transform& pt = *parentTransform_;
+        if (hasBodyAbove_ || parentCheckedIn_ < pass.stillSince) {
+            parentCheckedIn_ = pass.number;
+            if (uint64_t stamp = pt.chainChangeStamp(); stamp != parentStamp_) {
+                parentStamp_ = stamp;
+                glm::mat4 m = pt.worldMatrix();
+                parentInverse_ =
+                    glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
+                float a = pt.rotationZ() * kDeg2Rad;
+                parentCos_ = std::cos(a);
+                parentSin_ = std::sin(a);
+            }
         }
         glm::vec3 local = parentInverse_ * glm::vec3(p.x, p.y, 1);
         p.Set(local.x, local.y);
@@ -531,10 +554,10 @@ void RigidBody2D::writeToTransform() {
         c = lc;
         s = ls;
     }
-    t.setLocalPosition(Vec3(p.x, p.y, t.localPosition().z));
-    t.setLocalRotation(zQuat(c, s));
+    t.setLocalPose(Vec3(p.x, p.y, t.localPosition().z), zQuat(c, s));
     // Just written, so newer than any ancestor's stamp.
     syncedStamp_ = t.changeStamp();
+    return true;
 }
 
 } // namespace engine

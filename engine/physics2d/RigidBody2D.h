@@ -20,6 +20,26 @@ class Physics2D;
 // Force: acts during the next physics step only. Impulse: changes the velocity at once.
 enum class ForceMode { Force, Impulse };
 
+// What the world tells each body in a write-back: the pass's number, and the latest pass before which
+// something other than a write-back may have moved a transform or changed the tree (this one, when
+// that happened since the last). A parent pose checked in a pass since then still holds, unless a
+// body above writes it.
+// What the world tells each body in a sync: whether any layer changed since the last sync, the tree
+// stamp, and the chain stamp of the last parent asked for (siblings come one after another, and no
+// transform moves during the pass).
+struct SyncPass {
+    bool layersChanged = true;
+    uint64_t tree = 0; // Object::treeStamp()
+    const Transform* lastParent = nullptr;
+    uint64_t lastParentChain = 0;
+};
+
+struct WriteBackPass {
+    uint64_t number = 0;
+    uint64_t stillSince = 0;
+    uint64_t tree = 0; // Object::treeStamp()
+};
+
 // A simulated body. Colliders on this object and below it (down to the next body) attach to it.
 // The body exists while the component is enabled in an active object; its pose is written back to
 // the transform after every step, and a script that moves the transform teleports the body.
@@ -80,6 +100,8 @@ class RigidBody2D : public Component {
 
     // For the world and its helpers.
     b2Body* box2dBody() const { return body_; }
+    // This object's transform while the body exists, else null (no object lookup on the way).
+    const Transform* cachedTransform() const { return body_ ? ownTransform_ : nullptr; }
 
   private:
     friend class Physics2D;
@@ -95,7 +117,9 @@ class RigidBody2D : public Component {
     void createBody();
     void destroyBody();
     // Puts the body at the transform's pose when a script moved it since the last sync.
-    void syncFromTransform();
+    void syncFromTransform(SyncPass& pass);
+    // Looks the parent's transform up again when the tree changed since the last look.
+    void refreshParentTransform(uint64_t tree);
     void prepareStep(float dt, Vec2 gravity);
     // A swept body faster than Box2D lets a body travel in one step covers the excess by a jump
     // along the path the sweep found clear.
@@ -107,48 +131,57 @@ class RigidBody2D : public Component {
     void findBodyAbove();
     // Whether that ancestor may have written its pose in write-back `step` (yes when it is gone).
     bool bodyAboveMayHaveMoved(uint64_t step) const;
-    // Writes the body pose to the transform when it moved (or an ancestor body did).
-    void writeToTransform();
+    // Writes the body pose to the transform when it moved (or an ancestor body did). False when the
+    // transform is left behind its parents' latest move (a resting kinematic body under a moving
+    // one), so the next step must sync it.
+    bool writeToTransform(const WriteBackPass& pass);
     static Quat zQuat(float cosine, float sine);
     void applyMass();
     void refreshBodyType();
     int depth() const;
     std::vector<Collider2D*> collidersOnBody() const;
 
+    // What the step's passes read and write of every body, together and first, so a pass over 2000
+    // bodies touches as few cache lines of each as it can.
+    b2Body* body_ = nullptr;
+    Transform* ownTransform_ = nullptr; // this object's; set with the body
+    Transform* parentTransform_ = nullptr; // the parent object's, looked up again when the tree changes
+    uint64_t parentTree_ = ~uint64_t(0);   // Object::treeStamp() when parentTransform_ was looked up
+    uint64_t syncedStamp_ = 0;
+    uint64_t parentStamp_ = ~uint64_t(0);
+    uint64_t parentCheckedIn_ = 0; // the write-back pass that last compared parentStamp_
+    uint64_t movedInStep_ = 0;     // the last write-back that passed this body's pose on
+    float parentCos_ = 1, parentSin_ = 0;
+    glm::mat3 parentInverse_{1};
+    SweptAway sweptAway_;
+    bool wasAwake_ = false;
+    bool hasBodyAbove_ = false;
+    bool drivenThisStep_ = false; // moved by movePosition or moveRotation during the last step
+    bool hasMoveTarget_ = false;
+    bool hasRotationTarget_ = false;
+    bool movedLinear_ = false;
+    bool movedAngular_ = false;
+    bool freezePositionX_ = false;
+    bool continuous_ = false;
+
     bool isKinematic_ = false;
     float mass_ = 1;
     float gravityScale_ = 1;
     float linearDrag_ = 0;
     float angularDrag_ = 0.05f;
-    bool freezePositionX_ = false;
     bool freezeRotation_ = false;
     bool simulated_ = true;
-    bool continuous_ = false;
     Vec2 velocity_{0, 0};
     float angularVelocity_ = 0;
 
-    b2Body* body_ = nullptr;
-    uint64_t syncedStamp_ = 0;
     Vec3 syncedScale_{1, 1, 1};
     int syncedLayer_ = 0;
-    bool hasMoveTarget_ = false;
     Vec2 moveTarget_{0, 0};
-    bool hasRotationTarget_ = false;
     float rotationTarget_ = 0;
-    bool movedLinear_ = false;
-    bool movedAngular_ = false;
-    bool wasAwake_ = false;
-    bool hasBodyAbove_ = false;
     Ref<RigidBody2D> bodyAbove_;
-    uint64_t movedInStep_ = 0; // the last write-back that passed this body's pose on
-    SweptAway sweptAway_;
-    bool drivenThisStep_ = false; // moved by movePosition or moveRotation during the last step
     float lockedX_ = 0;
     bool registered_ = false;
     bool warned_ = false;
-    uint64_t parentStamp_ = ~uint64_t(0);
-    glm::mat3 parentInverse_{1};
-    float parentCos_ = 1, parentSin_ = 0;
 };
 
 } // namespace engine
