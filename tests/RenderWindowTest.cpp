@@ -146,8 +146,9 @@ TEST_F(RenderWindow, SurfaceFrameShowsTheCanvasPicture) {
                 EXPECT_NEAR(got[1], int(green(want)), tolerance) << cx << "," << cy;
                 EXPECT_NEAR(got[2], int(blue(want)), tolerance) << cx << "," << cy;
             }
-            if (box.y >= 1)
+            if (box.y >= 1) {
                 EXPECT_EQ(at(c.w / 2, 0), (std::array<int, 3>{0, 0, 0})) << "the letterbox's bars";
+            }
         }
         SDL_DestroyWindow(sdlWindow);
     }
