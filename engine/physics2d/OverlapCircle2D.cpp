@@ -1,0 +1,87 @@
+#include "engine/physics2d/Physics2D.h"
+
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
+#include "engine/physics2d/Box2DConvert.h"
+
+namespace engine {
+
+namespace {
+
+float distanceSquaredToSegment(b2Vec2 p, b2Vec2 a, b2Vec2 b) {
+    b2Vec2 ab = b - a;
+    float length2 = b2Dot(ab, ab);
+    float t = length2 > 0 ? std::clamp(b2Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    b2Vec2 d = p - (a + t * ab);
+    return b2Dot(d, d);
+}
+
+// Distance from a point (in the shape's space) to the shape's core: its point, segment or convex
+// polygon (zero inside). The shape's radius lies around that core.
+float distanceSquaredToCore(const b2Shape& shape, int child, b2Vec2 p) {
+    switch (shape.GetType()) {
+    case b2Shape::e_circle: {
+        b2Vec2 d = p - static_cast<const b2CircleShape&>(shape).m_p;
+        return b2Dot(d, d);
+    }
+    case b2Shape::e_edge: {
+        auto& edge = static_cast<const b2EdgeShape&>(shape);
+        return distanceSquaredToSegment(p, edge.m_vertex1, edge.m_vertex2);
+    }
+    case b2Shape::e_chain: {
+        auto& chain = static_cast<const b2ChainShape&>(shape);
+        return distanceSquaredToSegment(p, chain.m_vertices[child], chain.m_vertices[child + 1]);
+    }
+    case b2Shape::e_polygon: {
+        auto& poly = static_cast<const b2PolygonShape&>(shape);
+        bool inside = true;
+        for (int i = 0; i < poly.m_count && inside; ++i)
+            inside = b2Dot(poly.m_normals[i], p - poly.m_vertices[i]) <= 0;
+        if (inside) return 0;
+        float best = b2_maxFloat;
+        for (int i = 0; i < poly.m_count; ++i)
+            best = std::min(best, distanceSquaredToSegment(p, poly.m_vertices[i], poly.m_vertices[(i + 1) % poly.m_count]));
+        return best;
+    }
+    default:
+        return b2_maxFloat;
+    }
+}
+
+} // namespace
+
+// Straight on the broad phase: it reports each child proxy, so a chain is tested only on the edges
+// near the circle and not on all of its thousands. Each candidate is tested in closed form against
+// its core and radius, as Box2D's overlap test (GJK) would answer within its 10 epsilon.
+std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius) const {
+    struct Query {
+        const b2BroadPhase* broadPhase;
+        b2Vec2 centre;
+        float radius;
+        b2AABB box;
+        std::vector<Collider2D*> found;
+        bool QueryCallback(int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            if (!b2TestOverlap(proxy->aabb, box)) return true; // the tree's boxes are fattened
+            b2Fixture* f = proxy->fixture;
+            const b2Shape& shape = *f->GetShape();
+            const b2Vec2 local = b2MulT(f->GetBody()->GetTransform(), centre);
+            const float reach = radius + shape.m_radius + 10 * b2_epsilon;
+            if (distanceSquaredToCore(shape, proxy->childIndex, local) >= reach * reach) return true;
+            auto* c = static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer)));
+            if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+            return true;
+        }
+    } q;
+    q.broadPhase = &world_->GetContactManager().m_broadPhase;
+    q.centre = toB2(centre);
+    q.radius = radius;
+    q.box.lowerBound = toB2(centre - Vec2(radius));
+    q.box.upperBound = toB2(centre + Vec2(radius));
+    q.broadPhase->Query(&q, q.box);
+    return q.found;
+}
+
+} // namespace engine
