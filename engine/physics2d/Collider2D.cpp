@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -442,10 +443,7 @@ void PolygonCollider2D::fields(FieldList<PolygonCollider2D>& f) {
     f.base<Collider2D>();
     f.prop<std::vector<std::vector<Vec2>>>(
         "paths", [](const C& c) { return c.paths_; },
-        [](C& c, const std::vector<std::vector<Vec2>>& v) {
-            c.paths_ = v;
-            c.refresh();
-        });
+        [](C& c, const std::vector<std::vector<Vec2>>& v) { c.setPaths(v); });
 }
 
 void PolygonCollider2D::setPathCount(int n) {
@@ -457,6 +455,11 @@ void PolygonCollider2D::setPath(int i, std::vector<Vec2> points) {
     if (i < 0) return;
     if (size_t(i) >= paths_.size()) paths_.resize(size_t(i) + 1);
     paths_[size_t(i)] = std::move(points);
+    refresh();
+}
+
+void PolygonCollider2D::setPaths(std::vector<std::vector<Vec2>> paths) {
+    paths_ = std::move(paths);
     refresh();
 }
 

@@ -56,12 +56,18 @@ float distanceSquaredToCore(const b2Shape& shape, int child, b2Vec2 p) {
 // near the circle and not on all of its thousands. Each candidate is tested in closed form against
 // its core and radius, as Box2D's overlap test (GJK) would answer within its 10 epsilon.
 std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius) const {
+    std::vector<Collider2D*> found;
+    overlapCircle(centre, radius, found);
+    return found;
+}
+
+void Physics2D::overlapCircle(Vec2 centre, float radius, std::vector<Collider2D*>& found) const {
     struct Query {
         const b2BroadPhase* broadPhase;
         b2Vec2 centre;
         float radius;
         b2AABB box;
-        std::vector<Collider2D*> found;
+        std::vector<Collider2D*>& found;
         bool QueryCallback(int32 proxyId) {
             auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
             if (!b2TestOverlap(proxy->aabb, box)) return true; // the tree's boxes are fattened
@@ -74,14 +80,11 @@ std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius) con
             if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
             return true;
         }
-    } q;
-    q.broadPhase = &world_->GetContactManager().m_broadPhase;
-    q.centre = toB2(centre);
-    q.radius = radius;
+    } q{&world_->GetContactManager().m_broadPhase, toB2(centre), radius, {}, found};
+    found.clear();
     q.box.lowerBound = toB2(centre - Vec2(radius));
     q.box.upperBound = toB2(centre + Vec2(radius));
     q.broadPhase->Query(&q, q.box);
-    return q.found;
 }
 
 } // namespace engine

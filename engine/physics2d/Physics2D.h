@@ -44,8 +44,10 @@ class Physics2D : public SceneSystem {
     // Sleeping bodies cost nothing until touched; on by default.
     void setAllowSleeping(bool on);
 
-    // Enabled colliders whose shapes overlap the circle (triggers included).
+    // Enabled colliders whose shapes overlap the circle (triggers included); the second form fills
+    // `found` (cleared first), for callers asking every step.
     std::vector<Collider2D*> overlapCircle(Vec2 centre, float radius) const;
+    void overlapCircle(Vec2 centre, float radius, std::vector<Collider2D*>& found) const;
     // The nearest solid collider along the ray (triggers are passed through); none when the ray
     // starts inside what it would hit.
     std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float maxDistance) const;

@@ -143,12 +143,7 @@ void ColliderCreator::onStart() {
                          ": ColliderCreator: no outline loop found, the ground collider is empty");
 
     auto& collider = object().add<engine::PolygonCollider2D>();
-    collider.setPathCount(0);
-    for (auto& path : trace.paths) {
-        const int last = collider.pathCount();
-        collider.setPathCount(last + 1);
-        collider.setPath(last, std::move(path));
-    }
+    collider.setPaths(std::move(trace.paths));
     // The scene's first terrain, which need not be the one that added this component.
     if (const Terrain2D* terrain = scene().find<Terrain2D>()) {
         collider.setFriction(terrain->_mat.friction);
