@@ -142,8 +142,15 @@ void ColliderCreator::onStart() {
         engine::logError(object().path(),
                          ": ColliderCreator: no outline loop found, the ground collider is empty");
 
+    // A path at a time, as the shipped level scripts were recorded: all at once (setPaths) gives
+    // Box2D its proxies in another order, and runs play out differently.
     auto& collider = object().add<engine::PolygonCollider2D>();
-    collider.setPaths(std::move(trace.paths));
+    collider.setPathCount(0);
+    for (auto& path : trace.paths) {
+        const int last = collider.pathCount();
+        collider.setPathCount(last + 1);
+        collider.setPath(last, std::move(path));
+    }
     // The scene's first terrain, which need not be the one that added this component.
     if (const Terrain2D* terrain = scene().find<Terrain2D>()) {
         collider.setFriction(terrain->_mat.friction);
