@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/physics2d/Box2DConvert.h"
+#include "engine/physics2d/CollisionFilter2D.h"
 
 namespace engine {
 
@@ -50,6 +51,14 @@ float distanceSquaredToCore(const b2Shape& shape, int child, b2Vec2 p) {
     }
 }
 
+Collider2D* colliderOf(b2Fixture& f) {
+    return static_cast<Collider2D*>(HandleTable::component(unpackHandle(f.GetUserData().pointer)));
+}
+
+void addOnce(std::vector<Collider2D*>& found, Collider2D* c) {
+    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+}
+
 } // namespace
 
 // Straight on the broad phase: it reports each child proxy, so a chain is tested only on the edges
@@ -76,8 +85,7 @@ void Physics2D::overlapCircle(Vec2 centre, float radius, std::vector<Collider2D*
             const b2Vec2 local = b2MulT(f->GetBody()->GetTransform(), centre);
             const float reach = radius + shape.m_radius + 10 * b2_epsilon;
             if (distanceSquaredToCore(shape, proxy->childIndex, local) >= reach * reach) return true;
-            auto* c = static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer)));
-            if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+            addOnce(found, colliderOf(*f));
             return true;
         }
     } q{&world_->GetContactManager().m_broadPhase, toB2(centre), radius, {}, found};
@@ -85,6 +93,49 @@ void Physics2D::overlapCircle(Vec2 centre, float radius, std::vector<Collider2D*
     q.box.lowerBound = toB2(centre - Vec2(radius));
     q.box.upperBound = toB2(centre + Vec2(radius));
     q.broadPhase->Query(&q, q.box);
+}
+
+// The body's contact list holds every pair whose fattened boxes overlap: a superset of what its
+// shapes touch, tested again here at the bodies' present poses.
+bool Physics2D::overlapsByContacts(const Collider2D& collider, std::vector<Collider2D*>& found) const {
+    found.clear();
+    RigidBody2D* owner = collider.attachedBody();
+    b2Body* body = owner ? owner->box2dBody() : nullptr;
+    if (!body || body->GetType() != b2_dynamicBody) return false;
+    const std::vector<b2Fixture*>& own = collider.fixtures();
+    auto isOwn = [&](const b2Fixture* f) { return std::find(own.begin(), own.end(), f) != own.end(); };
+    auto test = [&](b2Fixture& mine, int mineChild, b2Fixture& other, int otherChild) {
+        const b2Transform& otherAt = other.GetBody()->GetTransform();
+        bool overlap;
+        if (mine.GetShape()->GetType() == b2Shape::e_circle) {
+            auto& circle = static_cast<const b2CircleShape&>(*mine.GetShape());
+            const b2Vec2 local = b2MulT(otherAt, b2Mul(body->GetTransform(), circle.m_p));
+            const float reach = circle.m_radius + other.GetShape()->m_radius + 10 * b2_epsilon;
+            overlap = distanceSquaredToCore(*other.GetShape(), otherChild, local) < reach * reach;
+        } else {
+            overlap = b2TestOverlap(mine.GetShape(), mineChild, other.GetShape(), otherChild, body->GetTransform(),
+                                    otherAt);
+        }
+        if (overlap) addOnce(found, colliderOf(other));
+    };
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        const bool ownIsA = isOwn(c->GetFixtureA());
+        if (ownIsA == isOwn(c->GetFixtureB())) continue;
+        if (ownIsA)
+            test(*c->GetFixtureA(), c->GetChildIndexA(), *c->GetFixtureB(), c->GetChildIndexB());
+        else
+            test(*c->GetFixtureB(), c->GetChildIndexB(), *c->GetFixtureA(), c->GetChildIndexA());
+    }
+    // Box2D pairs nothing with a body jointed without collision: those few are tested here.
+    for (b2JointEdge* j = body->GetJointList(); j; j = j->next) {
+        if (j->joint->GetCollideConnected()) continue;
+        for (b2Fixture* mine : own)
+            for (b2Fixture* other = j->other->GetFixtureList(); other; other = other->GetNext())
+                if (filter_->ShouldCollide(mine, other))
+                    for (int child = 0; child < other->GetShape()->GetChildCount(); ++child) test(*mine, 0, *other, child);
+    }
+    return true;
 }
 
 } // namespace engine
