@@ -140,8 +140,13 @@ TEST_F(Physics2DFilter, OverlapsByContactsAgreeWithTheQueryLessWhatIsFilteredOut
     load(R"({"name": "Near", "position": [0.6, 10.3], "components": [{"type": "BoxCollider2D", "size": [0.4, 0.4]}]})");
     load(R"({"name": "Corner", "position": [0.55, 10.95], "components": [{"type": "BoxCollider2D", "size": [0.2, 0.2]}]})");
     load(R"({"name": "Ignored", "position": [-0.6, 10.3], "components": [{"type": "BoxCollider2D", "size": [0.4, 0.4]}]})");
-    load(R"({"name": "Foot", "position": [0, 10.3], "components": [{"type": "RigidBody2D", "gravityScale": 0},
-        {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true}]})");
+    // The pedal is hinged to the foot: Box2D pairs nothing across the joint.
+    load(R"({"name": "Rig", "children": [
+        {"name": "Foot", "position": [0, 10.3], "components": [{"type": "RigidBody2D", "gravityScale": 0},
+            {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true}]},
+        {"name": "Pedal", "position": [0, 10.6], "components": [{"type": "RigidBody2D", "gravityScale": 0},
+            {"type": "BoxCollider2D", "size": [0.2, 0.2]},
+            {"type": "HingeJoint2D", "connectedBody": {"ref": "Foot", "component": "RigidBody2D"}}]}]})");
     auto& foot = get<CircleCollider2D>("Foot");
     physics().ignoreCollision(foot, get<BoxCollider2D>("Ignored"));
     steps(1);
@@ -153,16 +158,16 @@ TEST_F(Physics2DFilter, OverlapsByContactsAgreeWithTheQueryLessWhatIsFilteredOut
         return out;
     };
     physics().overlapCircle({0, 10.3f}, 0.5f, found);
-    EXPECT_EQ(names(), (std::vector<std::string>{"Foot", "Ignored", "Near", "Terrain"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Foot", "Ignored", "Near", "Pedal", "Terrain"}));
     ASSERT_TRUE(physics().overlapsByContacts(foot, found));
-    EXPECT_EQ(names(), (std::vector<std::string>{"Near", "Terrain"})) << "the corner's box is near, not its shape";
+    EXPECT_EQ(names(), (std::vector<std::string>{"Near", "Pedal", "Terrain"})) << "the corner's box is near, not its shape";
 
     load(R"({"name": "Late", "position": [0, 10.8], "components": [{"type": "BoxCollider2D", "size": [0.2, 0.2]}]})");
     physics().overlapsByContacts(foot, found);
-    EXPECT_EQ(names(), (std::vector<std::string>{"Near", "Terrain"})) << "paired at the end of the next step";
+    EXPECT_EQ(names(), (std::vector<std::string>{"Near", "Pedal", "Terrain"})) << "paired at the end of the next step";
     steps(1);
     physics().overlapsByContacts(foot, found);
-    EXPECT_EQ(names(), (std::vector<std::string>{"Late", "Near", "Terrain"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Late", "Near", "Pedal", "Terrain"}));
 
     get<RigidBody2D>("Foot").setKinematic(true);
     steps(1);

@@ -105,36 +105,35 @@ bool Physics2D::overlapsByContacts(const Collider2D& collider, std::vector<Colli
     const std::vector<b2Fixture*>& own = collider.fixtures();
     const uintptr_t self = packHandle(collider.handle()); // what each of its fixtures carries
     auto isOwn = [&](b2Fixture* f) { return f->GetUserData().pointer == self; };
-    auto test = [&](b2Fixture& mine, int mineChild, b2Fixture& other, int otherChild) {
+    auto overlaps = [&](b2Fixture& mine, int mineChild, b2Fixture& other, int otherChild) {
         const b2Transform& otherAt = other.GetBody()->GetTransform();
-        bool overlap;
-        if (mine.GetShape()->GetType() == b2Shape::e_circle) {
-            auto& circle = static_cast<const b2CircleShape&>(*mine.GetShape());
-            const b2Vec2 local = b2MulT(otherAt, b2Mul(body->GetTransform(), circle.m_p));
-            const float reach = circle.m_radius + other.GetShape()->m_radius + 10 * b2_epsilon;
-            overlap = distanceSquaredToCore(*other.GetShape(), otherChild, local) < reach * reach;
-        } else {
-            overlap = b2TestOverlap(mine.GetShape(), mineChild, other.GetShape(), otherChild, body->GetTransform(),
-                                    otherAt);
-        }
-        if (overlap) addOnce(found, colliderOf(other));
+        if (mine.GetShape()->GetType() != b2Shape::e_circle)
+            return b2TestOverlap(mine.GetShape(), mineChild, other.GetShape(), otherChild, body->GetTransform(), otherAt);
+        auto& circle = static_cast<const b2CircleShape&>(*mine.GetShape());
+        const b2Vec2 local = b2MulT(otherAt, b2Mul(body->GetTransform(), circle.m_p));
+        const float reach = circle.m_radius + other.GetShape()->m_radius + 10 * b2_epsilon;
+        return distanceSquaredToCore(*other.GetShape(), otherChild, local) < reach * reach;
     };
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
         b2Contact* c = e->contact;
         const bool ownIsA = isOwn(c->GetFixtureA());
         if (ownIsA == isOwn(c->GetFixtureB())) continue;
-        if (ownIsA)
-            test(*c->GetFixtureA(), c->GetChildIndexA(), *c->GetFixtureB(), c->GetChildIndexB());
-        else
-            test(*c->GetFixtureB(), c->GetChildIndexB(), *c->GetFixtureA(), c->GetChildIndexA());
+        b2Fixture* other = ownIsA ? c->GetFixtureB() : c->GetFixtureA();
+        if (ownIsA ? overlaps(*c->GetFixtureA(), c->GetChildIndexA(), *other, c->GetChildIndexB())
+                   : overlaps(*c->GetFixtureB(), c->GetChildIndexB(), *other, c->GetChildIndexA()))
+            addOnce(found, colliderOf(*other));
     }
-    // Box2D pairs nothing with a body jointed without collision: those few are tested here.
+    // Box2D pairs nothing with a body jointed without collision: those few are tested here, the
+    // shapes first (the filter may hash).
     for (b2JointEdge* j = body->GetJointList(); j; j = j->next) {
         if (j->joint->GetCollideConnected()) continue;
         for (b2Fixture* mine : own)
             for (b2Fixture* other = j->other->GetFixtureList(); other; other = other->GetNext())
-                if (filter_->ShouldCollide(mine, other))
-                    for (int child = 0; child < other->GetShape()->GetChildCount(); ++child) test(*mine, 0, *other, child);
+                for (int child = 0; child < other->GetShape()->GetChildCount(); ++child)
+                    if (overlaps(*mine, 0, *other, child) && filter_->ShouldCollide(mine, other)) {
+                        addOnce(found, colliderOf(*other));
+                        break;
+                    }
     }
     return true;
 }
