@@ -3,7 +3,8 @@
 // sensible player driving into them, every component running. Next to it, in the same run, raw Box2D
 // steps a copy of the same world (bodies, fixtures, joints, layer filter) taken once the run is under
 // way. Counters: ms_per_frame (the engine's frame), raw_ms (the copy's steps of that frame),
-// raw_ratio, us_per_figure. BM_SleepingCrowd: the same level with its figures knocked down and left
+// raw_ratio, us_per_figure; follow_ms and follow_ratio for a second copy whose kinematic limbs are
+// sent after the engine's animated ones each frame (the first copy's stand still). BM_SleepingCrowd: the same level with its figures knocked down and left
 // to fall asleep, the vehicle standing (CROWD_AWAKE=1 lists what stays awake).
 // Run: ./build/crowd_bench [--frames=N]   (see bench/README.md)
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,18 @@ class RawCopy {
         for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) copyJoint(*j);
     }
     void step(float dt) { world_.Step(dt, vel_, pos_); }
+    // Kinematic bodies (running and posed limbs) sent toward the engine's poses over the coming
+    // steps, as the engine's animation moves its own: without this they stand still in the copy.
+    void followKinematics(b2World& from, float seconds) {
+        if (seconds <= 0) return;
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            auto it = byHandle_.find(b->GetUserData().pointer);
+            if (it == byHandle_.end() || it->second->GetType() != b2_kinematicBody) continue;
+            b2Body* copy = it->second;
+            copy->SetLinearVelocity((1 / seconds) * (b->GetPosition() - copy->GetPosition()));
+            copy->SetAngularVelocity((b->GetAngle() - copy->GetAngle()) / seconds);
+        }
+    }
     int bodies() const { return world_.GetBodyCount(); }
     int joints() const { return world_.GetJointCount(); }
     int skippedJoints = 0;
@@ -99,6 +113,7 @@ class RawCopy {
             copy->SetMassData(&mass);
         }
         bodies_[&b] = copy;
+        if (b.GetUserData().pointer) byHandle_[b.GetUserData().pointer] = copy;
     }
 
     template <class Def> bool link(Def& d, b2Joint& j) {
@@ -199,6 +214,7 @@ class RawCopy {
     CollisionFilter2D filter_;
     int vel_, pos_;
     std::map<b2Body*, b2Body*> bodies_;
+    std::unordered_map<uintptr_t, b2Body*> byHandle_; // by the engine body's packed handle
 };
 
 int crowdLevelIndex(Runtime& rt) {
@@ -243,7 +259,9 @@ void BM_Crowd(benchmark::State& state) {
         }
         Physics2D& physics = scene.system<Physics2D>();
         RawCopy raw(physics.box2dWorld(), physics.filter(), physics.velocityIterations, physics.positionIterations);
-        double engineMs = 0, rawMs = 0;
+        RawCopy following(physics.box2dWorld(), physics.filter(), physics.velocityIterations,
+                          physics.positionIterations);
+        double engineMs = 0, rawMs = 0, followingMs = 0;
         for (int f = 0; f < gFrames; ++f) {
             counter.steps = 0;
             auto t0 = Clock::now();
@@ -252,12 +270,18 @@ void BM_Crowd(benchmark::State& state) {
             t0 = Clock::now();
             for (int s = 0; s < counter.steps; ++s) raw.step(counter.dt);
             rawMs += msSince(t0);
+            following.followKinematics(physics.box2dWorld(), float(counter.steps) * counter.dt); // not timed
+            t0 = Clock::now();
+            for (int s = 0; s < counter.steps; ++s) following.step(counter.dt);
+            followingMs += msSince(t0);
             driver.afterFrame(rt); // not timed: the driver's own bookkeeping
         }
         state.SetIterationTime(engineMs / 1000.0);
         state.counters["ms_per_frame"] = engineMs / gFrames;
         state.counters["raw_ms"] = rawMs / gFrames;
         state.counters["raw_ratio"] = rawMs > 0 ? engineMs / rawMs : 0;
+        state.counters["follow_ms"] = followingMs / gFrames;
+        state.counters["follow_ratio"] = followingMs > 0 ? engineMs / followingMs : 0;
         state.counters["us_per_figure"] = 1000.0 * engineMs / gFrames / figures;
         state.counters["bodies"] = raw.bodies();
         state.counters["joints"] = raw.joints();

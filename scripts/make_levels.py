@@ -347,7 +347,9 @@ LEVELS = [
         figures=[Thing("figures/stick1", 28), Thing("figures/stick2", 31), Thing("figures/stick3", 72),
                  Thing("figures/stick5", 75), Thing("figures/stick4", 152), Thing("figures/stick2", 156),
                  ],
-        crates=[Crates(33.5, 2, 3), Crates(78, 2, 3), Crates(159, 2, 2)],
+        # (The middle stack is two crates high: on three, the bike was held up on them and the figures
+        # in front of them once every body came to meet the ground's smooth skin.)
+        crates=[Crates(33.5, 2, 3), Crates(78, 2, 2), Crates(159, 2, 2)],
         bars=[Bar(64), Bar(186)],
         hazards=[Thing("hazards/tnt", 69, dy=0.56), Thing("hazards/oilPool", 26), Thing("hazards/mounted", 142),
                  Thing("hazards/hangingRope", 94), Thing("hazards/table", 20), Thing("hazards/tnt", 150, dy=0.56)],
@@ -368,7 +370,9 @@ LEVELS = [
         figures=[Thing("figures/stick_noStatic", 33), Thing("figures/stick3", 36),
                  Thing("figures/stick_fallen", 92), Thing("figures/stick1", 98),
                  Thing("figures/pyramid", 178)],
-        crates=[Crates(38.5, 2, 3), Crates(101, 2, 3), Crates(183, 2, 3)],
+        # (The crates behind the pyramid stand two high: on three, the bike stalled in the heap there
+        # once every body came to meet the ground's smooth skin.)
+        crates=[Crates(38.5, 2, 3), Crates(101, 2, 3), Crates(183, 2, 2)],
         bars=[Bar(130), Bar(212)],
         hazards=[Thing("hazards/grinder", 88), Thing("hazards/blades", 120), Thing("hazards/tntPickup", 165, dy=0.56),
                  Thing("hazards/tnt", 188, dy=0.56), Thing("hazards/fireArea", 192),
@@ -407,10 +411,10 @@ BRIDGE_LEFT, BRIDGE_RIGHT, BRIDGE_DECK = 2.8, 6.2, 5.66
 DIP_DEPTH = 0.9  # shallow with gentle sides: a vehicle that sinks through the deck drives out again
 
 
-def dip(x, y):
+def dip(x, y, depth=DIP_DEPTH):
     """The top profile of a dip spanned by a bridge whose left rim is at (x, y)."""
     w = BRIDGE_LEFT + BRIDGE_RIGHT
-    return [(x, y), (x + w / 2, y - DIP_DEPTH), (x + w, y)]
+    return [(x, y), (x + w / 2, y - depth), (x + w, y)]
 
 
 def bridge(x, y):
@@ -549,14 +553,16 @@ LEVELS += [
         islands=[
             [(-20, 6), (-18, START_Y), (40, START_Y), (48, 0.8), (49.5, 1.3), (49.51, -3.0), (70, -3.0),
              (86, -6.0), (96, -6.0), (104, -4.6), (105.5, -4.2), (105.51, -9.0), (124, -9.0)] +
-            dip(124, -9.0)[1:] +
+            dip(124, -9.0, 0.5)[1:] +
             [(150, -9.0), (168, -12.0), (178, -12.0), (186, -10.6), (187.5, -10.2), (187.51, -15.0), (246, -15.0),
              (248, 2)],
         ],
         # Everything once more: a press over the first landing, the grinder at the foot of the slope,
         # a bridge with a truck coming over it, blades on the drop, figures and crates at the bottom.
         # (The runner starts back from the bridge: knocked into the dip, it held vehicles there; a
-        # little further back still, the bike and the buggy stalled with it on the bridge.)
+        # little further back still, the bike and the buggy stalled with it on the bridge. The dip is
+        # shallower than the others: a rover stuck in it after every body came to meet the ground's
+        # smooth skin.)
         figures=[Thing("figures/stick4", 32), Thing("figures/stick2", 35), Thing("figures/stick1", 60),
                  Thing("figures/stick_run", 108), Thing("figures/stick3", 198), Thing("figures/stick5", 201)],
         crates=[Crates(37.5, 2, 3), Crates(204, 2, 2)],

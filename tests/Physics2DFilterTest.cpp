@@ -131,6 +131,50 @@ TEST_F(Physics2DFilter, OverlapCircleFindsEnabledCollidersOnce) {
     EXPECT_EQ(names({0, 0}, 0.1f), std::vector<std::string>{"Ground"});
 }
 
+// A trigger on a dynamic body answers from Box2D's pairs as the circle query would, less what the
+// contact filter keeps apart; a kinematic one has no pairs with static ground and is told so.
+TEST_F(Physics2DFilter, OverlapsByContactsAgreeWithTheQueryLessWhatIsFilteredOut) {
+    // Above the fixture's ground, which would be in every answer.
+    load(R"({"name": "Terrain", "position": [0, 10], "components": [{"type": "PolygonCollider2D",
+        "paths": [[[-10, -3], [10, -3], [10, 0], [-10, 0]]]}]})");
+    load(R"({"name": "Near", "position": [0.6, 10.3], "components": [{"type": "BoxCollider2D", "size": [0.4, 0.4]}]})");
+    load(R"({"name": "Corner", "position": [0.55, 10.95], "components": [{"type": "BoxCollider2D", "size": [0.2, 0.2]}]})");
+    load(R"({"name": "Ignored", "position": [-0.6, 10.3], "components": [{"type": "BoxCollider2D", "size": [0.4, 0.4]}]})");
+    // The pedal is hinged to the foot: Box2D pairs nothing across the joint.
+    load(R"({"name": "Rig", "children": [
+        {"name": "Foot", "position": [0, 10.3], "components": [{"type": "RigidBody2D", "gravityScale": 0},
+            {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true}]},
+        {"name": "Pedal", "position": [0, 10.6], "components": [{"type": "RigidBody2D", "gravityScale": 0},
+            {"type": "BoxCollider2D", "size": [0.2, 0.2]},
+            {"type": "HingeJoint2D", "connectedBody": {"ref": "Foot", "component": "RigidBody2D"}}]}]})");
+    auto& foot = get<CircleCollider2D>("Foot");
+    physics().ignoreCollision(foot, get<BoxCollider2D>("Ignored"));
+    steps(1);
+    std::vector<Collider2D*> found;
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (Collider2D* c : found) out.push_back(c->object().name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    physics().overlapCircle({0, 10.3f}, 0.5f, found);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Foot", "Ignored", "Near", "Pedal", "Terrain"}));
+    ASSERT_TRUE(physics().overlapsByContacts(foot, found));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Near", "Pedal", "Terrain"})) << "the corner's box is near, not its shape";
+
+    load(R"({"name": "Late", "position": [0, 10.8], "components": [{"type": "BoxCollider2D", "size": [0.2, 0.2]}]})");
+    physics().overlapsByContacts(foot, found);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Near", "Pedal", "Terrain"})) << "paired at the end of the next step";
+    steps(1);
+    physics().overlapsByContacts(foot, found);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Late", "Near", "Pedal", "Terrain"}));
+
+    get<RigidBody2D>("Foot").setKinematic(true);
+    steps(1);
+    EXPECT_FALSE(physics().overlapsByContacts(foot, found));
+    EXPECT_TRUE(found.empty());
+}
+
 TEST_F(Physics2DFilter, BadSettingsNameTheFileAndFieldAndKeepTheDefaults) {
     LogCapture log;
     PhysicsSettings2D s = PhysicsSettings2D::parse(R"({"layers": ["A", "B"], "gravity": [0],

@@ -308,12 +308,18 @@ void Scene::endOfFrame() {
 
 // ---- frame loop ----
 
+// Components come in at the end with ever larger sequences and leave without disturbing the rest:
+// only the run after the sorted part is sorted, then merged in (a footstep's effect every few frames
+// in a crowd would otherwise re-sort thousands).
 void Scene::sortIfNeeded() {
     if (!orderDirty_) return;
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](Component* a, Component* b) {
+    auto before = [](Component* a, Component* b) {
         if (a->type_->order != b->type_->order) return a->type_->order < b->type_->order;
         return a->sequence_ < b->sequence_;
-    });
+    };
+    auto sortedEnd = std::is_sorted_until(ordered_.begin(), ordered_.end(), before);
+    std::sort(sortedEnd, ordered_.end(), before);
+    std::inplace_merge(ordered_.begin(), sortedEnd, ordered_.end(), before);
     orderDirty_ = false;
     callersDirty_ = true;
 }

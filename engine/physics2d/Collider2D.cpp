@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -12,6 +13,8 @@
 #include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PolygonDecomposition2D.h"
+#include "engine/physics2d/PolygonInset2D.h"
+#include "engine/physics2d/PolygonSlabs2D.h"
 
 namespace engine {
 
@@ -40,6 +43,17 @@ std::vector<b2Vec2> toB2(const std::vector<Vec2>& points) {
     for (Vec2 p : points) out.push_back(engine::toB2(p));
     return out;
 }
+
+// Static outlines are cut into slabs a figure's reach wide, so a segment on the ground overlaps a
+// few pieces and not dozens of long ear-clipped slivers.
+constexpr SlabLimits kStaticSlabs{3.5f, 4.0f};
+
+// How far a solid outline's pieces sit below its chain skin. Bodies slide on the smooth skin; the
+// pieces' upright seams would snag them, so only what sinks deeper than this meets a piece. Less
+// than the thinnest half-thickness in content (a figure's forearm is 0.09, a rover's mast 0.06): a
+// body pushed down onto the pieces still has its centre above the one-sided skin, which then
+// lifts it back out. Ten times the slop a resting body sinks in, so what merely lies never touches.
+constexpr float kBackingInset = 10 * b2_linearSlop;
 
 // Box2D asserts on slivers and on chains with repeated points; such pieces are left out.
 bool usablePolygon(const std::vector<Vec2>& pts) {
@@ -289,19 +303,18 @@ void Collider2D::createFixtures(b2Body* body, const Object& bodyObject) {
             // Chain edges collide on their right: counter-clockwise keeps the outside solid.
             if (signedArea2(loop) < 0) std::reverse(loop.begin(), loop.end());
             std::vector<b2Vec2> v = toB2(loop);
-            // A trigger is its area for every body; solid terrain is a chain skin for swept bodies
-            // and the solid behind it for the rest.
-            uint16_t backing = 0;
+            std::vector<std::vector<Vec2>> pieces =
+                slabPieces(loop, b2_maxPolygonVertices, b2_linearSlop, kStaticSlabs);
+            // A trigger is its area for every body. Solid terrain is a chain skin every body meets,
+            // with the solid set back under it for bodies not swept (the sweep keeps those out).
             if (!isTrigger_) {
                 b2ChainShape chain;
                 chain.CreateLoop(v.data(), int32(v.size()));
-                def.filter.categoryBits |= CollisionFilter2D::kChainSkin;
                 add(chain);
-                def.filter.categoryBits &= uint16_t(~CollisionFilter2D::kChainSkin);
-                backing = CollisionFilter2D::kSolidBacking;
+                pieces = insetAlongOutline(pieces, loop, kBackingInset, b2_linearSlop);
+                def.filter.categoryBits |= CollisionFilter2D::kSolidBacking;
             }
-            def.filter.categoryBits |= backing;
-            for (auto& piece : convexPieces(loop, b2_maxPolygonVertices, b2_linearSlop)) addPolygon(piece, 0);
+            for (auto& piece : pieces) addPolygon(piece, 0);
             def.filter.categoryBits &= uint16_t(~CollisionFilter2D::kSolidBacking);
         }
     }
@@ -316,8 +329,7 @@ void Collider2D::setCollisionGroup(uint32_t group) {
 void Collider2D::applyFilter() {
     uint16_t moving = movingRole();
     for (b2Fixture* f : fixtures_) {
-        uint16_t terrainRole = f->GetFilterData().categoryBits &
-                               (CollisionFilter2D::kChainSkin | CollisionFilter2D::kSolidBacking);
+        uint16_t terrainRole = f->GetFilterData().categoryBits & CollisionFilter2D::kSolidBacking;
         f->SetFilterData(CollisionFilter2D::filterFor(syncedLayer_, collisionGroup_, moving | terrainRole));
     }
 }
@@ -431,10 +443,7 @@ void PolygonCollider2D::fields(FieldList<PolygonCollider2D>& f) {
     f.base<Collider2D>();
     f.prop<std::vector<std::vector<Vec2>>>(
         "paths", [](const C& c) { return c.paths_; },
-        [](C& c, const std::vector<std::vector<Vec2>>& v) {
-            c.paths_ = v;
-            c.refresh();
-        });
+        [](C& c, const std::vector<std::vector<Vec2>>& v) { c.setPaths(v); });
 }
 
 void PolygonCollider2D::setPathCount(int n) {
@@ -446,6 +455,11 @@ void PolygonCollider2D::setPath(int i, std::vector<Vec2> points) {
     if (i < 0) return;
     if (size_t(i) >= paths_.size()) paths_.resize(size_t(i) + 1);
     paths_[size_t(i)] = std::move(points);
+    refresh();
+}
+
+void PolygonCollider2D::setPaths(std::vector<std::vector<Vec2>> paths) {
+    paths_ = std::move(paths);
     refresh();
 }
 

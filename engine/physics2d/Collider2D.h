@@ -165,6 +165,8 @@ class PolygonCollider2D : public Collider2D {
     int pathCount() const { return int(paths_.size()); }
     void setPathCount(int n);
     void setPath(int i, std::vector<Vec2> points);
+    // All paths at once: one rebuild of the shapes, where a path at a time rebuilds them each time.
+    void setPaths(std::vector<std::vector<Vec2>> paths);
     const std::vector<Vec2>& path(int i) const;
 
   protected:

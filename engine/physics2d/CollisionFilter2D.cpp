@@ -56,11 +56,7 @@ bool CollisionFilter2D::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     const b2Filter &fa = a->GetFilterData(), &fb = b->GetFilterData();
     if (!layersCollide(layerOf(fa), layerOf(fb))) return false;
     uint16_t roles = fa.categoryBits | fb.categoryBits;
-    if (roles & (kChainSkin | kSolidBacking)) {
-        bool continuous = roles & kContinuous;
-        if ((roles & kChainSkin) && !continuous) return false;
-        if ((roles & kSolidBacking) && continuous) return false;
-    }
+    if ((roles & kSolidBacking) && (roles & kContinuous)) return false;
     uint32_t group = groupOf(fa);
     if (group != 0 && group == groupOf(fb)) return false;
     return !ignoring(unpackHandle(a->GetUserData().pointer), unpackHandle(b->GetUserData().pointer));

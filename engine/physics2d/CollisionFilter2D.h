@@ -18,9 +18,10 @@ namespace engine {
 // of a hero or a vehicle): its set is consulted only when both colliders are on it, which a flat count
 // per collider slot answers without hashing.
 //
-// Terrain roles: a static outline is a chain loop (smooth, but thin and one-sided) backed by solid
-// convex pieces. Bodies marked continuous, which are swept each step, meet the chain; all others,
-// stepped without time of impact, meet the solid pieces, which push back whatever sinks in.
+// Terrain roles: a static outline is a chain loop (smooth, but thin and one-sided) that every body
+// meets, backed by solid convex pieces set back a little under it. Bodies marked continuous, which
+// are swept each step, meet only the chain; all others, stepped without time of impact, meet the
+// pieces too, which push back whatever sinks in past the skin.
 class CollisionFilter2D : public b2ContactFilter {
   public:
     static constexpr int kLayers = 32;
@@ -33,7 +34,6 @@ class CollisionFilter2D : public b2ContactFilter {
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
-    static constexpr uint16_t kChainSkin = 1u << 8;
     static constexpr uint16_t kSolidBacking = 1u << 9;
     static constexpr uint16_t kContinuous = 1u << 10;
     static b2Filter filterFor(int layer, uint32_t group, uint16_t roles);

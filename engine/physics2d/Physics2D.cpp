@@ -112,34 +112,6 @@ void Physics2D::ignoreCollisionsWithin(Object& root) {
     for (Collider2D* c : root.getAllInChildren<Collider2D>(true)) c->setCollisionGroup(group);
 }
 
-std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius) const {
-    // Straight on the broad phase: it reports each child proxy, so a chain is tested only on the
-    // edges near the circle and not on all of its thousands.
-    struct Query {
-        const b2BroadPhase* broadPhase;
-        b2CircleShape circle;
-        b2Transform at;
-        std::vector<Collider2D*> found;
-        bool QueryCallback(int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            b2Fixture* f = proxy->fixture;
-            if (!b2TestOverlap(&circle, 0, f->GetShape(), proxy->childIndex, at, f->GetBody()->GetTransform()))
-                return true;
-            auto* c = alive<Collider2D>(unpackHandle(f->GetUserData().pointer));
-            if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
-            return true;
-        }
-    } q;
-    q.broadPhase = &world_->GetContactManager().m_broadPhase;
-    q.circle.m_radius = radius;
-    q.at.Set(toB2(centre), 0);
-    b2AABB box;
-    box.lowerBound = toB2(centre - Vec2(radius));
-    box.upperBound = toB2(centre + Vec2(radius));
-    q.broadPhase->Query(&q, box);
-    return q.found;
-}
-
 bool Physics2D::locked() const { return world_->IsLocked(); }
 void Physics2D::defer(std::function<void()> change) { deferred_.push_back(std::move(change)); }
 

@@ -44,8 +44,17 @@ class Physics2D : public SceneSystem {
     // Sleeping bodies cost nothing until touched; on by default.
     void setAllowSleeping(bool on);
 
-    // Enabled colliders whose shapes overlap the circle (triggers included).
+    // Enabled colliders whose shapes overlap the circle (triggers included); the second form fills
+    // `found` (cleared first), for callers asking every step.
     std::vector<Collider2D*> overlapCircle(Vec2 centre, float radius) const;
+    void overlapCircle(Vec2 centre, float radius, std::vector<Collider2D*>& found) const;
+    // For a collider on a dynamic body: fills `found` with the colliders its shapes overlap now among
+    // the pairs Box2D keeps for the body and the bodies jointed to it, which the contact filter lets
+    // meet (ignored pairs and layers that do not collide are left out). Much cheaper than a query;
+    // the pairs are made at the end of each step, so a collider added since is found from the next
+    // step on. False, with `found` empty, for any other body: Box2D keeps no pairs between a
+    // kinematic body and static ground, so ask overlapCircle then.
+    bool overlapsByContacts(const Collider2D& collider, std::vector<Collider2D*>& found) const;
     // The nearest solid collider along the ray (triggers are passed through); none when the ray
     // starts inside what it would hit.
     std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float maxDistance) const;

@@ -52,22 +52,28 @@ void Foot::onPhysicsStep() {
     // A foot Box2D has put to sleep stands still: it starts no step, and what it stands on stays
     // remembered for when it moves again.
     if (engine::RigidBody2D* body = _trigger->attachedBody(); body && !body->isAwake()) return;
-    const engine::Vec3 scale = transform().lossyScale();
-    const engine::Vec2 centre(transform().transformPoint(engine::Vec3(_trigger->offset(), 0)));
-    const float radius = _trigger->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
     auto& physics = scene().system<engine::Physics2D>();
-    std::vector<engine::Handle> now;
-    for (engine::Collider2D* other : physics.overlapCircle(centre, radius)) {
+    // The lists are kept from step to step: a crowd's feet ask every step. A foot on a dynamic body
+    // reads Box2D's pairs of its trigger; a posed (kinematic) one has none with static ground and
+    // asks for its circle where its transform has it.
+    if (!physics.overlapsByContacts(*_trigger, _found)) {
+        const engine::Vec3 scale = transform().lossyScale();
+        const engine::Vec2 centre(transform().transformPoint(engine::Vec3(_trigger->offset(), 0)));
+        const float radius = _trigger->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        physics.overlapCircle(centre, radius, _found);
+    }
+    _now.clear();
+    for (engine::Collider2D* other : _found) {
         // Other triggers are areas, not ground to step on; the rest is filtered as contacts are.
         if (other == _trigger.get() || other->isTrigger() || belongsToCharacter(other->object()) ||
             !physics.layersCollide(object().layer(), other->object().layer()) ||
             physics.isIgnoringCollision(*_trigger, *other))
             continue;
-        now.push_back(other->handle());
+        _now.push_back(other->handle());
     }
-    const std::vector<engine::Handle> before = std::exchange(_touching, now);
-    for (engine::Handle h : now) {
-        if (std::find(before.begin(), before.end(), h) != before.end()) continue;
+    std::swap(_touching, _now); // _now holds the last step's from here
+    for (engine::Handle h : _touching) {
+        if (std::find(_now.begin(), _now.end(), h) != _now.end()) continue;
         // An earlier step's effect may have removed what was found.
         if (auto* other = dynamic_cast<engine::Collider2D*>(engine::HandleTable::component(h))) Step(other->object());
     }

@@ -39,6 +39,8 @@ class Foot : public engine::Component {
     bool belongsToCharacter(const engine::Object& o) const;
     engine::Ref<engine::CircleCollider2D> _trigger;
     std::vector<engine::Handle> _touching; // surfaces' colliders overlapped at the last step
+    std::vector<engine::Handle> _now;      // this step's, while it is compared with the last
+    std::vector<engine::Collider2D*> _found;
     engine::Ref<engine::SoundSource> _audio;
     std::minstd_rand _random{20261224};
 };

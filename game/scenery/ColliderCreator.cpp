@@ -142,6 +142,8 @@ void ColliderCreator::onStart() {
         engine::logError(object().path(),
                          ": ColliderCreator: no outline loop found, the ground collider is empty");
 
+    // A path at a time, as the shipped level scripts were recorded: all at once (setPaths) gives
+    // Box2D its proxies in another order, and runs play out differently.
     auto& collider = object().add<engine::PolygonCollider2D>();
     collider.setPathCount(0);
     for (auto& path : trace.paths) {
