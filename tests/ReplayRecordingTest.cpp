@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics2d/RigidBody2D.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/playtest/SensibleDriver.h"
 #include "game/replay/ContentHash.h"
@@ -9,6 +11,7 @@
 #include "game/replay/Recording.h"
 #include "game/replay/RunRandom.h"
 #include "game/replay/RunReplayer.h"
+#include "game/replay/WorldCheck.h"
 
 namespace {
 
@@ -57,7 +60,8 @@ TEST(Replay, ChangedInputIsReportedAtTheFirstCheckAfterIt) {
     // The player lifted the thumb off the gas for a second from frame 130 on.
     Recording changed = rec;
     auto gas = [](long frame, bool down) {
-        return Recording::Write{frame, {engine::InputWrite::Kind::Hold, engine::InputSource::Screen, "Jump", down, 0, {}}};
+        return Recording::Write{
+            frame, {engine::InputWrite::Kind::Hold, engine::InputSource::Screen, "Jump", down, 0, {}}};
     };
     changed.writes.push_back(gas(130, false));
     changed.writes.push_back(gas(190, true));
@@ -155,3 +159,45 @@ TEST(Replay, TextFormatRoundTripsEveryKindOfInput) {
 }
 
 } // namespace
+
+// The bodies a run's checks walk are gathered again only when the scene's objects or components
+// change: whatever is added, removed or switched off, the check stays what a fresh walk gives.
+TEST(Replay, WorldCheckWithKeptBodiesMatchesAFreshWalk) {
+    engine::Runtime rt;
+    engine::Scene& scene = rt.scene();
+    auto body = [&](const std::string& name, float x) -> engine::Object& {
+        return engine::SceneFile::loadText(scene,
+                                           R"({"name": ")" + name + R"(", "position": [)" +
+                                               std::to_string(x) +
+                                               R"(, 3], "components": [{"type": "RigidBody2D"},
+                                                      {"type": "BoxCollider2D", "size": [1, 1]}]})",
+                                           name + ".json");
+    };
+    engine::Object& a = body("A", 0);
+    body("B", 2);
+    game::WorldBodies kept;
+    auto expectFresh = [&](const char* after) {
+        const game::WorldCheck withKept = game::WorldCheck::of(scene, 1, kept),
+                               fresh = game::WorldCheck::of(scene, 1);
+        EXPECT_EQ(withKept.differences(fresh), "") << after;
+        EXPECT_EQ(withKept.bodies, fresh.bodies) << after;
+    };
+    expectFresh("the first walk");
+    const uint64_t before = scene.structureVersion();
+    rt.frame(1.0f / 60);
+    EXPECT_EQ(scene.structureVersion(), before) << "a frame that changes nothing keeps the list";
+    expectFresh("a frame falling");
+    engine::Object& c = body("C", 4);
+    expectFresh("a body added");
+    a.add<engine::RigidBody2D>();
+    expectFresh("a second body on the first object");
+    c.setActive(false);
+    expectFresh("a body switched off");
+    scene.remove(a);
+    expectFresh("an object marked for removal");
+    rt.frame(1.0f / 60);
+    expectFresh("its removal done");
+    engine::Runtime other;
+    EXPECT_NE(other.scene().structureVersion(), scene.structureVersion())
+        << "another scene's versions are its own";
+}

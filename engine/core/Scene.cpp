@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -23,6 +24,12 @@ std::vector<Object*> childrenFirst(Object& root) {
     return order;
 }
 } // namespace
+
+uint64_t Scene::nextStructureVersion() {
+    // One count for all scenes, so a scene made where another was freed never repeats its versions.
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 Scene::Scene(SceneHost& host, std::string name, bool dormant)
     : host_(host), runtime_(host.runtime()), name_(std::move(name)), dormant_(dormant) {}
@@ -47,6 +54,7 @@ Prefs& Scene::prefs() const { return host_.prefs(); }
 Object& Scene::newObject(const std::string& name, Object* parent) {
     auto* o = new Object(*this, name);
     objects_.emplace_back(o);
+    structureChanged();
     o->sequence_ = ++sequence_;
     if (parent) {
         o->parent_ = parent;
@@ -63,6 +71,7 @@ Object& Scene::createObject(const std::string& name, Object* parent) { return ne
 void Scene::registerComponent(Component& c) {
     c.handle_ = HandleTable::acquire(&c);
     c.sequence_ = ++sequence_;
+    structureChanged();
     byType_[typeid(c)].push_back(c.handle_);
     if (dormant_ || dynamic_cast<Transform*>(&c)) return;
     ordered_.push_back(&c);
@@ -236,6 +245,7 @@ void Scene::retire(Object& o) {
     }
     o.destroyed_ = true;
     retiredSince_ = true;
+    structureChanged();
 }
 
 void Scene::destroyNow(Object& object) {
@@ -256,6 +266,7 @@ void Scene::destroyComponentNow(Component& c) {
     stopRoutines(c);
     c.destroyPending_ = true;
     retiredSince_ = true;
+    structureChanged();
 }
 
 void Scene::endOfFrame() {
@@ -284,6 +295,7 @@ void Scene::endOfFrame() {
     if (!retiredSince_) return;
     retiredSince_ = false;
     callersDirty_ = true;
+    structureChanged();
     bool anyComponent = false;
     for (auto& o : objects_)
         if (!o->destroyed_)

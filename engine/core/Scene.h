@@ -91,6 +91,9 @@ class Scene {
     std::vector<Object*> findWithTag(const std::string& tag) const;
     std::vector<Object*> roots() const;
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    // Changes whenever an object or a component is added, marked for removal or freed, and differs
+    // between scenes: a list gathered from the scene (findAll) holds while it stays the same.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     // Delivers a host callback or a named message to the first active object of that name.
     bool sendMessageTo(const std::string& objectName, const std::string& method, const Arg& arg = {});
@@ -145,6 +148,9 @@ class Scene {
     std::string name_;
     bool dormant_;
     uint64_t sequence_ = 0;
+    uint64_t structureVersion_ = nextStructureVersion();
+    static uint64_t nextStructureVersion();
+    void structureChanged() { structureVersion_ = nextStructureVersion(); }
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> ordered_;
     bool orderDirty_ = false;

@@ -74,7 +74,7 @@ void RunRecorder::afterFrame() {
     const float dt = rt_.time().unscaledDeltaTime;
     if (rec_.frameTimes.empty() || rec_.frameTimes.back().seconds != dt) rec_.frameTimes.push_back({done - 1, dt});
     rec_.frames = done;
-    last_ = WorldCheck::of(rt_.scene(), done);
+    last_ = WorldCheck::of(rt_.scene(), done, bodies_);
     if (done % Recording::kCheckEvery == 0) rec_.checks.push_back(*last_);
 }
 

@@ -7,9 +7,9 @@
 
 namespace game {
 
-// Records one run of the match scene in a runtime (the first one it sees): the settings and seed at its start, the
-// frame times and every outside input, and a world check every 60 frames and at the last frame. The
-// run begins when the scene loads and ends when another scene replaces it (or when asked).
+// Records one run of the match scene in a runtime (the first one it sees): the settings and seed at its
+// start, the frame times and every outside input, and a world check every 60 frames and at the last frame.
+// The run begins when the scene loads and ends when another scene replaces it (or when asked).
 class RunRecorder {
   public:
     static constexpr int kMatchScene = 2;
@@ -38,6 +38,7 @@ class RunRecorder {
     bool started_ = false, ended_ = false;
     long offset_ = 0; // runtime frame of the run's frame 0
     std::optional<WorldCheck> last_;
+    WorldBodies bodies_; // gathered again only when the scene changes
     size_t hook_ = size_t(-1);
     // What holds and keys stand at, so that writes that change nothing stay out of the file.
     std::map<std::string, bool> holds_;

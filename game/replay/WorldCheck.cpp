@@ -30,11 +30,20 @@ std::string hex64(uint64_t v) {
 }
 
 WorldCheck WorldCheck::of(engine::Scene& scene, long frame) {
+    WorldBodies bodies;
+    return of(scene, frame, bodies);
+}
+
+WorldCheck WorldCheck::of(engine::Scene& scene, long frame, WorldBodies& bodies) {
     WorldCheck c;
     c.frame = frame;
     Fnv64 pos, ang, vel, spin;
     // Creation order is the same in every run of the same input, inactive bodies included.
-    for (engine::RigidBody2D* body : scene.findAll<engine::RigidBody2D>(true)) {
+    if (bodies.version != scene.structureVersion()) {
+        bodies.bodies = scene.findAll<engine::RigidBody2D>(true);
+        bodies.version = scene.structureVersion();
+    }
+    for (engine::RigidBody2D* body : bodies.bodies) {
         ++c.bodies;
         const engine::Vec2 p = body->position(), v = body->velocity();
         pos.addFloat(p.x);
@@ -70,14 +79,16 @@ std::string WorldCheck::differences(const WorldCheck& r) const {
     std::string out;
     auto say = [&out](const std::string& s) { out += (out.empty() ? "" : "; ") + s; };
     auto number = [&](const char* what, auto now, auto was) {
-        if (now != was) say(std::string(what) + " " + std::to_string(now) + ", recorded " + std::to_string(was));
+        if (now != was)
+            say(std::string(what) + " " + std::to_string(now) + ", recorded " + std::to_string(was));
     };
     number("bodies", bodies, r.bodies);
     number("impact points", impacts, r.impacts);
     number("fracture points", fractures, r.fractures);
     number("severed parts", severed, r.severed);
     number("run score", score, r.score);
-    if (flyTime != r.flyTime) say("flight time " + std::to_string(flyTime) + " s, recorded " + std::to_string(r.flyTime) + " s");
+    if (flyTime != r.flyTime)
+        say("flight time " + std::to_string(flyTime) + " s, recorded " + std::to_string(r.flyTime) + " s");
     if (positions != r.positions) say("body positions");
     if (angles != r.angles) say("body angles");
     if (velocities != r.velocities) say("body velocities");

@@ -1,10 +1,23 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Engine.h"
 
+namespace engine {
+class RigidBody2D;
+}
+
 namespace game {
+
+// The scene's bodies, gathered again only when its objects or components change: a run's check is
+// taken every frame, and walking every component for its bodies cost more than the rest of a
+// headless frame.
+struct WorldBodies {
+    uint64_t version = 0; // the scene's structure version they were gathered at (0: never)
+    std::vector<engine::RigidBody2D*> bodies;
+};
 
 // What a recording keeps of the world every so many frames: hashes of every body's state, each kind
 // apart so that a mismatch can say what drifted, and the run's score counters as they are.
@@ -16,6 +29,7 @@ struct WorldCheck {
     float flyTime = 0;
 
     static WorldCheck of(engine::Scene& scene, long frame);
+    static WorldCheck of(engine::Scene& scene, long frame, WorldBodies& bodies);
     uint64_t hash() const;
     // "" when equal; otherwise what differs, in words ("impact points 12, recorded 14; body positions").
     std::string differences(const WorldCheck& recorded) const;
