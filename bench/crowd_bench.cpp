@@ -4,25 +4,26 @@
 // steps a copy of the same world (bodies, fixtures, joints, layer filter) taken once the run is under
 // way. Counters: ms_per_frame (the engine's frame), raw_ms (the copy's steps of that frame),
 // raw_ratio, us_per_figure; follow_ms and follow_ratio for a second copy whose kinematic limbs are
-// sent after the engine's animated ones each frame (the first copy's stand still). BM_SleepingCrowd: the same level with its figures knocked down and left
-// to fall asleep, the vehicle standing (CROWD_AWAKE=1 lists what stays awake).
-// Run: ./build/crowd_bench [--frames=N]   (see bench/README.md)
+// sent after the engine's animated ones each frame (the first copy's stand still). BM_SleepingCrowd: the same
+// level with its figures knocked down and left to fall asleep, the vehicle standing (CROWD_AWAKE=1 lists what
+// stays awake). Run: ./build/crowd_bench [--frames=N]   (see bench/README.md)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "engine/runtime/Engine.h"
+#include "Box2DCopy.h"
 #include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/CollisionFilter2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/core/LevelManager.h"
 #include "game/playtest/SensibleDriver.h"
@@ -37,7 +38,9 @@ int gFrames = 600;
 constexpr int kWarmup = 90; // the pre-run panel, the gas ramp: then the copy is taken
 constexpr float kFrame = 1.0f / 60.0f;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 // Counts the physics steps of a frame, so the raw copy takes as many.
 struct StepCounter : SceneSystem {
@@ -80,31 +83,10 @@ class RawCopy {
 
   private:
     void copyBody(b2Body& b) {
-        b2BodyDef d;
-        d.type = b.GetType();
-        d.position = b.GetPosition();
-        d.angle = b.GetAngle();
-        d.linearVelocity = b.GetLinearVelocity();
-        d.angularVelocity = b.GetAngularVelocity();
-        d.linearDamping = b.GetLinearDamping();
-        d.angularDamping = b.GetAngularDamping();
-        d.allowSleep = b.IsSleepingAllowed();
-        d.awake = b.IsAwake();
-        d.fixedRotation = b.IsFixedRotation();
-        d.bullet = b.IsBullet();
-        d.enabled = b.IsEnabled();
-        d.gravityScale = b.GetGravityScale();
+        const b2BodyDef d = bench::bodyDefOf(b);
         b2Body* copy = world_.CreateBody(&d);
         for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.restitutionThreshold = f->GetRestitutionThreshold();
-            fd.density = f->GetDensity();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
-            fd.userData = f->GetUserData(); // the filter's ignored pairs go by it
+            const b2FixtureDef fd = bench::fixtureDefOf(*f); // the filter's ignored pairs go by its user data
             copy->CreateFixture(&fd);
         }
         if (d.type == b2_dynamicBody) {
@@ -116,98 +98,10 @@ class RawCopy {
         if (b.GetUserData().pointer) byHandle_[b.GetUserData().pointer] = copy;
     }
 
-    template <class Def> bool link(Def& d, b2Joint& j) {
-        auto a = bodies_.find(j.GetBodyA()), b = bodies_.find(j.GetBodyB());
-        if (a == bodies_.end() || b == bodies_.end()) return false;
-        d.bodyA = a->second;
-        d.bodyB = b->second;
-        d.collideConnected = j.GetCollideConnected();
-        return true;
-    }
-
     void copyJoint(b2Joint& j) {
-        switch (j.GetType()) {
-        case e_revoluteJoint: {
-            auto& r = static_cast<b2RevoluteJoint&>(j);
-            b2RevoluteJointDef d;
-            if (!link(d, j)) break;
-            d.localAnchorA = r.GetLocalAnchorA();
-            d.localAnchorB = r.GetLocalAnchorB();
-            d.referenceAngle = r.GetReferenceAngle();
-            d.enableLimit = r.IsLimitEnabled();
-            d.lowerAngle = r.GetLowerLimit();
-            d.upperAngle = r.GetUpperLimit();
-            d.enableMotor = r.IsMotorEnabled();
-            d.motorSpeed = r.GetMotorSpeed();
-            d.maxMotorTorque = r.GetMaxMotorTorque();
-            world_.CreateJoint(&d);
-            return;
-        }
-        case e_wheelJoint: {
-            auto& w = static_cast<b2WheelJoint&>(j);
-            b2WheelJointDef d;
-            if (!link(d, j)) break;
-            d.localAnchorA = w.GetLocalAnchorA();
-            d.localAnchorB = w.GetLocalAnchorB();
-            d.localAxisA = w.GetLocalAxisA();
-            d.enableLimit = w.IsLimitEnabled();
-            d.lowerTranslation = w.GetLowerLimit();
-            d.upperTranslation = w.GetUpperLimit();
-            d.enableMotor = w.IsMotorEnabled();
-            d.motorSpeed = w.GetMotorSpeed();
-            d.maxMotorTorque = w.GetMaxMotorTorque();
-            d.stiffness = w.GetStiffness();
-            d.damping = w.GetDamping();
-            world_.CreateJoint(&d);
-            return;
-        }
-        case e_weldJoint: {
-            auto& w = static_cast<b2WeldJoint&>(j);
-            b2WeldJointDef d;
-            if (!link(d, j)) break;
-            d.localAnchorA = w.GetLocalAnchorA();
-            d.localAnchorB = w.GetLocalAnchorB();
-            d.referenceAngle = w.GetReferenceAngle();
-            d.stiffness = w.GetStiffness();
-            d.damping = w.GetDamping();
-            world_.CreateJoint(&d);
-            return;
-        }
-        case e_prismaticJoint: {
-            auto& p = static_cast<b2PrismaticJoint&>(j);
-            b2PrismaticJointDef d;
-            if (!link(d, j)) break;
-            d.localAnchorA = p.GetLocalAnchorA();
-            d.localAnchorB = p.GetLocalAnchorB();
-            d.localAxisA = p.GetLocalAxisA();
-            d.referenceAngle = p.GetReferenceAngle();
-            d.enableLimit = p.IsLimitEnabled();
-            d.lowerTranslation = p.GetLowerLimit();
-            d.upperTranslation = p.GetUpperLimit();
-            d.enableMotor = p.IsMotorEnabled();
-            d.motorSpeed = p.GetMotorSpeed();
-            d.maxMotorForce = p.GetMaxMotorForce();
-            world_.CreateJoint(&d);
-            return;
-        }
-        case e_distanceJoint: {
-            auto& s = static_cast<b2DistanceJoint&>(j);
-            b2DistanceJointDef d;
-            if (!link(d, j)) break;
-            d.localAnchorA = s.GetLocalAnchorA();
-            d.localAnchorB = s.GetLocalAnchorB();
-            d.length = s.GetLength();
-            d.minLength = s.GetMinLength();
-            d.maxLength = s.GetMaxLength();
-            d.stiffness = s.GetStiffness();
-            d.damping = s.GetDamping();
-            world_.CreateJoint(&d);
-            return;
-        }
-        default:
-            break;
-        }
-        ++skippedJoints;
+        auto a = bodies_.find(j.GetBodyA()), b = bodies_.find(j.GetBodyB());
+        if (a == bodies_.end() || b == bodies_.end() || !bench::copyJoint(j, a->second, b->second, world_))
+            ++skippedJoints;
     }
 
     b2World world_;
@@ -258,7 +152,8 @@ void BM_Crowd(benchmark::State& state) {
             driver.afterFrame(rt);
         }
         Physics2D& physics = scene.system<Physics2D>();
-        RawCopy raw(physics.box2dWorld(), physics.filter(), physics.velocityIterations, physics.positionIterations);
+        RawCopy raw(physics.box2dWorld(), physics.filter(), physics.velocityIterations,
+                    physics.positionIterations);
         RawCopy following(physics.box2dWorld(), physics.filter(), physics.velocityIterations,
                           physics.positionIterations);
         double engineMs = 0, rawMs = 0, followingMs = 0;
@@ -347,8 +242,13 @@ void BM_SleepingCrowd(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SleepingCrowd)->Arg(0)->Arg(200)->Arg(500)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SleepingCrowd)
+    ->Arg(0)
+    ->Arg(200)
+    ->Arg(500)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Crowd)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);

@@ -15,9 +15,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "engine/runtime/Engine.h"
+#include "Box2DCopy.h"
 #include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 
@@ -174,70 +175,15 @@ void rawVehicle(b2World& w) {
 // group filter stands in for the engine's (each collision group a negative group index). The two
 // worlds then step bit for bit alike until the engine's sweep first cuts the speed of the buggy's
 // wheels as they reach a pile (step 115 of 250); with unswept wheels all 250 steps match.
-void copyBody(const b2Body& from, b2World& to, std::map<const b2Body*, b2Body*>& made) {
-    b2BodyDef d;
-    d.type = from.GetType();
-    d.position = from.GetPosition();
-    d.angle = from.GetAngle();
-    d.linearVelocity = from.GetLinearVelocity();
-    d.angularVelocity = from.GetAngularVelocity();
-    d.linearDamping = from.GetLinearDamping();
-    d.angularDamping = from.GetAngularDamping();
-    d.allowSleep = from.IsSleepingAllowed();
-    d.awake = from.IsAwake();
-    d.fixedRotation = from.IsFixedRotation();
-    d.bullet = from.IsBullet();
-    d.enabled = from.IsEnabled();
-    d.gravityScale = from.GetGravityScale();
-    made[&from] = to.CreateBody(&d);
-}
-
-void copyJoint(b2Joint& from, const std::map<const b2Body*, b2Body*>& made, b2World& to) {
-    b2Body* a = made.at(from.GetBodyA());
-    b2Body* b = made.at(from.GetBodyB());
-    if (from.GetType() == e_revoluteJoint) {
-        auto& j = static_cast<b2RevoluteJoint&>(from);
-        b2RevoluteJointDef d;
-        d.bodyA = a;
-        d.bodyB = b;
-        d.localAnchorA = j.GetLocalAnchorA();
-        d.localAnchorB = j.GetLocalAnchorB();
-        d.referenceAngle = j.GetReferenceAngle();
-        d.enableLimit = j.IsLimitEnabled();
-        d.lowerAngle = j.GetLowerLimit();
-        d.upperAngle = j.GetUpperLimit();
-        d.enableMotor = j.IsMotorEnabled();
-        d.motorSpeed = j.GetMotorSpeed();
-        d.maxMotorTorque = j.GetMaxMotorTorque();
-        d.collideConnected = j.GetCollideConnected();
-        to.CreateJoint(&d);
-    } else if (from.GetType() == e_wheelJoint) {
-        auto& j = static_cast<b2WheelJoint&>(from);
-        b2WheelJointDef d;
-        d.bodyA = a;
-        d.bodyB = b;
-        d.localAnchorA = j.GetLocalAnchorA();
-        d.localAnchorB = j.GetLocalAnchorB();
-        d.localAxisA = j.GetLocalAxisA();
-        d.enableLimit = j.IsLimitEnabled();
-        d.lowerTranslation = j.GetLowerLimit();
-        d.upperTranslation = j.GetUpperLimit();
-        d.enableMotor = j.IsMotorEnabled();
-        d.motorSpeed = j.GetMotorSpeed();
-        d.maxMotorTorque = j.GetMaxMotorTorque();
-        d.stiffness = j.GetStiffness();
-        d.damping = j.GetDamping();
-        d.collideConnected = j.GetCollideConnected();
-        to.CreateJoint(&d);
-    }
-}
-
 void copyWorld(b2World& from, b2World& to) {
     std::vector<b2Body*> bodies;
     for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
     std::reverse(bodies.begin(), bodies.end()); // Box2D puts the newest first
     std::map<const b2Body*, b2Body*> made;
-    for (b2Body* b : bodies) copyBody(*b, to, made);
+    for (b2Body* b : bodies) {
+        const b2BodyDef d = bench::bodyDefOf(*b);
+        made[b] = to.CreateBody(&d);
+    }
     // Every proxy, through a query over everything; their ids grew as they were made.
     struct AllProxies {
         std::vector<int32> ids;
@@ -259,19 +205,17 @@ void copyWorld(b2World& from, b2World& to) {
     }
     std::map<uint64_t, int16> groups; // the engine's 32-bit collision groups (or a figure's root)
     for (b2Fixture* f : fixtures) {
-        b2FixtureDef d;
-        d.shape = f->GetShape();
-        d.density = f->GetDensity();
-        d.friction = f->GetFriction();
-        d.restitution = f->GetRestitution();
-        d.restitutionThreshold = f->GetRestitutionThreshold();
-        d.isSensor = f->IsSensor();
+        b2FixtureDef d = bench::fixtureDefOf(*f);
+        d.filter = b2Filter{}; // Box2D's own groups below stand in for the engine's filter
+        d.userData = b2FixtureUserData{};
         const b2Filter& engine = f->GetFilterData();
         uint64_t group = uint32_t(uint16_t(engine.groupIndex)) << 16 | engine.maskBits;
         // --pairwise: the engine ignores each figure's pairs one by one; here a group per figure.
         if (group == 0 && gPairwise)
-            if (auto* c = static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer))))
-                if (Object& root = c->object().root(); root.name() == "Figure") group = uint64_t(root.handle().index) << 32;
+            if (auto* c =
+                    static_cast<Collider2D*>(HandleTable::component(unpackHandle(f->GetUserData().pointer))))
+                if (Object& root = c->object().root(); root.name() == "Figure")
+                    group = uint64_t(root.handle().index) << 32;
         if (group != 0 && !groups.count(group)) groups[group] = int16(-1 - int(groups.size()));
         d.filter.groupIndex = group ? groups[group] : 0;
         made.at(f->GetBody())->CreateFixture(&d);
@@ -285,7 +229,7 @@ void copyWorld(b2World& from, b2World& to) {
     std::vector<b2Joint*> joints;
     for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) joints.push_back(j);
     std::reverse(joints.begin(), joints.end());
-    for (b2Joint* j : joints) copyJoint(*j, made, to);
+    for (b2Joint* j : joints) bench::copyJoint(*j, made.at(j->GetBodyA()), made.at(j->GetBodyB()), to);
 }
 
 // Bodies of the two worlds, in creation order, whose poses are not bit for bit the same.
@@ -444,7 +388,8 @@ void BM_Piles(benchmark::State& state) {
     for (auto _ : state) {
         EngineScene engine(n);
         b2World& engineWorld = engine.rt.scene().system<Physics2D>().box2dWorld();
-        std::unique_ptr<RawScene> rawMade = gOwnOrder ? std::make_unique<RawScene>(n) : std::make_unique<RawScene>(engineWorld);
+        std::unique_ptr<RawScene> rawMade =
+            gOwnOrder ? std::make_unique<RawScene>(n) : std::make_unique<RawScene>(engineWorld);
         RawScene& raw = *rawMade;
         Times rawTimes, frameTimes;
         gStepClock.times.ms.clear();
