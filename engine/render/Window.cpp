@@ -28,15 +28,15 @@ constexpr const char* kCpuRasteriserThreads = "2";
 // Finger ids become touch ids above the mouse's.
 int touchId(SDL_FingerID finger) { return int(finger & 0x3fffffff) + 1; }
 
-// "canvas" (the game's rasteriser, shown as a texture) or "renderer" (the draw list played on the
-// window's renderer): RAGRIDE_WINDOW_DRAWING picks one for measuring; otherwise the canvas where the
-// renderer draws on the CPU anyway.
-std::string drawing(bool rendererOnCpu) {
+// Whether the game's canvas draws the window's frames (shown in the window's own pixels) rather than
+// the window's renderer: where the renderer draws on the CPU anyway, unless RAGRIDE_WINDOW_DRAWING
+// says "canvas" or "renderer" (for measuring one against the other).
+bool canvasDraws(bool rendererOnCpu) {
     const char* asked = std::getenv("RAGRIDE_WINDOW_DRAWING");
     const std::string_view way = asked ? asked : "";
-    if (way == "canvas" || way == "renderer") return std::string(way);
+    if (way == "canvas" || way == "renderer") return way == "canvas";
     if (!way.empty()) logWarn("RAGRIDE_WINDOW_DRAWING: unknown way \"", way, "\"; use canvas or renderer");
-    return rendererOnCpu ? "canvas" : "renderer";
+    return rendererOnCpu;
 }
 
 } // namespace
@@ -80,7 +80,7 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime), opt
     if (!gl || SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = 0;
     bool direct = gl && options_.multisample > 0;
     std::string way;
-    if (drawing(!gl || cpuRenderer) == "canvas") {
+    if (canvasDraws(!gl || cpuRenderer)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         SurfaceWindowFrame::preferMemorySurface();
