@@ -55,9 +55,8 @@ bool AcceleratedFrame::clipBackground(const DrawCommand& c) {
     // Commands play in order: the first gradient asked for is the background.
     if (!backgroundPending_) return false;
     backgroundPending_ = false;
-    // Rows are whole canvas units; one more on each side stays clear of the covering edges.
-    const int top = std::max(int(std::floor(backgroundRows_.top)) - 1, 0);
-    const int bottom = std::min(int(std::ceil(backgroundRows_.bottom)) + 1, kLogicalHeight);
+    const int top = std::max(int(backgroundRows_.top), 0);
+    const int bottom = std::min(int(backgroundRows_.bottom), kLogicalHeight);
     if (top >= bottom) return true;
     if (top == 0 && bottom == kLogicalHeight) return false;
     const SDL_Rect rows{0, top, kLogicalWidth, bottom - top};
@@ -70,14 +69,10 @@ bool AcceleratedFrame::clipBackground(const DrawCommand& c) {
 }
 
 void AcceleratedFrame::findBackground(const DrawList& list) {
-    backgroundPending_ = false;
-    const auto& commands = list.commands();
-    for (size_t n = 0; n < commands.size() && commands[n].kind != DrawCommand::Kind::Effect; ++n)
-        if (commands[n].kind == DrawCommand::Kind::Gradient) {
-            backgroundPending_ = true;
-            backgroundRows_ = uncoveredRows(list, n, float(kLogicalWidth), float(kLogicalHeight));
-            return;
-        }
+    const std::optional<Background> found =
+        engine::findBackground(list, float(kLogicalWidth), float(kLogicalHeight));
+    backgroundPending_ = found.has_value();
+    if (found) backgroundRows_ = found->keep;
 }
 
 void AcceleratedFrame::draw(const DrawList& list, SDL_FRect box) {
@@ -141,9 +136,9 @@ bool AcceleratedFrame::multiplyVignette(const DrawList& list, size_t& next, cons
             maskIntensity_ = intensity;
         }
         // Where the mask is white it changes nothing: only its dark parts are drawn.
-        const SDL_FRect into = area ? SDL_FRect{float(area->x), float(area->y), float(area->w), float(area->h)}
-                                    : SDL_FRect{0, 0, float(kLogicalWidth * supersample_),
-                                                float(kLogicalHeight * supersample_)};
+        const SDL_FRect into =
+            area ? SDL_FRect{float(area->x), float(area->y), float(area->w), float(area->h)}
+                 : SDL_FRect{0, 0, float(kLogicalWidth * supersample_), float(kLogicalHeight * supersample_)};
         const float sx = into.w / kLogicalWidth, sy = into.h / kLogicalHeight;
         for (const SDL_Rect& tile : maskTiles_) {
             // From the corners, so neighbouring rows meet exactly at any scale.

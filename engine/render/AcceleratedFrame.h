@@ -58,7 +58,7 @@ class AcceleratedFrame {
     SDL_Renderer* renderer_;
     int supersample_;
     bool backgroundPending_ = false; // this frame's background is still to come
-    RowBand backgroundRows_;
+    RowBand backgroundRows_; // the rows of it to draw
     DrawList single_; // the background alone, to draw it clipped
     SdlDrawPlayback playback_;
     SDL_Texture* world_ = nullptr;        // the scene, supersampled

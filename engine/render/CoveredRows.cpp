@@ -13,7 +13,9 @@ namespace {
 // lie on one line; shapes sharing an edge meet without a crack.
 constexpr float kSlack = 0.1f;
 
-float cross(SDL_FPoint o, SDL_FPoint a, SDL_FPoint b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(SDL_FPoint o, SDL_FPoint a, SDL_FPoint b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // The rows of a polygon that is an axis-aligned rectangle across the whole width: every point near
 // its box's edges and a point near each corner.
@@ -36,7 +38,8 @@ bool fullWidthRows(const std::vector<SDL_FPoint>& polygon, float width, RowBand&
 
 // Triangles (apex, p[i], p[i+1]) from triangle `first` on, as Draw2D fans its convex shapes; the
 // polygon they tile and how many triangles they are (0: no fan of two or more).
-size_t fan(const SDL_Vertex* v, const int* idx, size_t triangles, size_t first, std::vector<SDL_FPoint>& polygon) {
+size_t fan(const SDL_Vertex* v, const int* idx, size_t triangles, size_t first,
+           std::vector<SDL_FPoint>& polygon) {
     const int apex = idx[first * 3];
     size_t end = first + 1;
     while (end < triangles && idx[end * 3] == apex && idx[end * 3 + 1] == idx[end * 3 - 1]) ++end;
@@ -86,6 +89,16 @@ RowBand uncoveredRows(const DrawList& list, size_t from, float width, float heig
     for (const RowBand& c : covered) // and from the bottom up
         if (c.bottom >= open.bottom - kSlack) open.bottom = std::min(open.bottom, c.top);
     return open;
+}
+
+std::optional<Background> findBackground(const DrawList& list, float width, float height) {
+    const auto& commands = list.commands();
+    for (size_t n = 0; n < commands.size() && commands[n].kind != DrawCommand::Kind::Effect; ++n)
+        if (commands[n].kind == DrawCommand::Kind::Gradient) {
+            const RowBand open = uncoveredRows(list, n, width, height);
+            return Background{n, {std::floor(open.top) - 1, std::ceil(open.bottom) + 1}};
+        }
+    return std::nullopt;
 }
 
 } // namespace engine

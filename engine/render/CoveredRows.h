@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/render/DrawList.h"
 
+#include <optional>
+
 namespace engine {
 
 // Canvas rows [top, bottom) that no opaque rectangle across the whole canvas width, drawn after
@@ -12,5 +14,14 @@ struct RowBand {
     float top = 0, bottom = 0;
 };
 RowBand uncoveredRows(const DrawList& list, size_t from, float width, float height);
+
+// The camera's background: the first gradient before any effect, and the rows a clip of it must
+// keep (its uncovered rows in whole canvas units, a unit more on each side to stay clear of the
+// covering edges). Nothing when the list has no such gradient.
+struct Background {
+    size_t command = 0;
+    RowBand keep;
+};
+std::optional<Background> findBackground(const DrawList& list, float width, float height);
 
 } // namespace engine

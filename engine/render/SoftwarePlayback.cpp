@@ -111,20 +111,15 @@ bool SoftwarePlayback::touchedColumns(size_t from, int top, int bottom, int& lef
 }
 
 void SoftwarePlayback::findBackground(const DrawList& list) {
-    // The first gradient before any effect is the camera's background; a level's sky planes hide
-    // most of it. Outside the open rows (a pixel's margin kept) its pixels would all be painted over.
+    // A level's sky planes hide most of the camera's background: outside the kept rows its pixels
+    // would all be painted over.
     background_ = kNoBackground;
-    const auto& commands = list.commands();
-    for (size_t n = 0; n < commands.size() && commands[n].kind != DrawCommand::Kind::Effect; ++n) {
-        if (commands[n].kind != DrawCommand::Kind::Gradient) continue;
-        const float width = float(mapping_.picture.w) / mapping_.scaleX,
-                    height = float(mapping_.picture.h) / mapping_.scaleY;
-        const RowBand open = uncoveredRows(list, n, width, height);
-        background_ = n;
-        backgroundTop_ = toPixel(std::floor(open.top) - 1, mapping_.scaleY, mapping_.picture.y);
-        backgroundBottom_ = toPixel(std::ceil(open.bottom) + 1, mapping_.scaleY, mapping_.picture.y);
-        return;
-    }
+    const std::optional<Background> found = engine::findBackground(
+        list, float(mapping_.picture.w) / mapping_.scaleX, float(mapping_.picture.h) / mapping_.scaleY);
+    if (!found) return;
+    background_ = found->command;
+    backgroundTop_ = toPixel(found->keep.top, mapping_.scaleY, mapping_.picture.y);
+    backgroundBottom_ = toPixel(found->keep.bottom, mapping_.scaleY, mapping_.picture.y);
 }
 
 void SoftwarePlayback::drawTriangles(const DrawList& list, const DrawCommand& c,
