@@ -57,9 +57,10 @@ const DrawList& RenderService::recordScene(Scene& scene) {
     const Camera* camera = Camera::main(scene);
     recordBackground(camera);
 
+    refreshDrawables(scene);
     std::vector<Renderer*> renderers;
-    for (Renderer* r : scene.findAll<Renderer>())
-        if (r->enabled()) renderers.push_back(r);
+    for (Renderer* r : allRenderers_)
+        if (r->object().activeInHierarchy() && r->enabled()) renderers.push_back(r);
     std::stable_sort(renderers.begin(), renderers.end(),
                      [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
     RenderContext context{draw_, text_, textures_, camera ? camera->view() : CameraView{}};
@@ -67,7 +68,7 @@ const DrawList& RenderService::recordScene(Scene& scene) {
 
     recordCameraEffects(camera);
     // Overlays (the UI) go on the processed picture, drawn at full resolution like the world.
-    for (ScreenOverlay* o : activeOverlays(scene)) o->drawOverlay(context);
+    for (ScreenOverlay* o : activeOverlays()) o->drawOverlay(context);
     if (!stats_.empty()) text_.draw(stats_, kStatsTextSize, kStatsColor, {kLogicalWidth - 8.0f, 6}, {1, 0});
     return list_;
 }
@@ -98,10 +99,19 @@ void RenderService::recordCameraEffects(const Camera* camera) {
     }
 }
 
-std::vector<ScreenOverlay*> RenderService::activeOverlays(Scene& scene) {
+void RenderService::refreshDrawables(Scene& scene) {
+    if (drawablesVersion_ == scene.structureVersion()) return;
+    drawablesVersion_ = scene.structureVersion();
+    allRenderers_ = scene.findAll<Renderer>(true);
+    allOverlays_.clear();
+    for (ScreenOverlay* o : scene.findAll<ScreenOverlay>(true))
+        if (auto* c = dynamic_cast<Component*>(o)) allOverlays_.push_back({o, c});
+}
+
+std::vector<ScreenOverlay*> RenderService::activeOverlays() const {
     std::vector<ScreenOverlay*> overlays;
-    for (ScreenOverlay* o : scene.findAll<ScreenOverlay>())
-        if (auto* c = dynamic_cast<Component*>(o); c && c->enabled()) overlays.push_back(o);
+    for (const Overlay& o : allOverlays_)
+        if (o.component->object().activeInHierarchy() && o.component->enabled()) overlays.push_back(o.overlay);
     std::stable_sort(overlays.begin(), overlays.end(), [](const ScreenOverlay* a, const ScreenOverlay* b) {
         return a->overlayOrder() < b->overlayOrder();
     });

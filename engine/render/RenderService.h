@@ -15,6 +15,8 @@ namespace engine {
 class Scene;
 class Camera;
 class ScreenOverlay;
+class Renderer;
+class Component;
 
 // The program's drawing. Each frame the scene is recorded into one draw list (background,
 // renderers, the camera's image effects, screen overlays), which then feeds either back end: the
@@ -54,7 +56,10 @@ class RenderService : public Service {
     void onDrawSlot(Scene& scene);
     void recordBackground(const Camera* camera);
     void recordCameraEffects(const Camera* camera);
-    static std::vector<ScreenOverlay*> activeOverlays(Scene& scene);
+    // The scene's renderers and overlays, inactive objects' included, gathered again only when
+    // the scene's structure changed; each frame takes the active ones from it in scene order.
+    void refreshDrawables(Scene& scene);
+    std::vector<ScreenOverlay*> activeOverlays() const;
 
     Runtime& runtime_;
     OffscreenCanvas canvas_;
@@ -66,6 +71,13 @@ class RenderService : public Service {
     std::function<void(const DrawList&)> presenter_;
     uint64_t screenshotFrame_ = 0;
     std::string screenshotPath_;
+    struct Overlay {
+        ScreenOverlay* overlay;
+        const Component* component;
+    };
+    std::vector<Renderer*> allRenderers_;
+    std::vector<Overlay> allOverlays_;
+    uint64_t drawablesVersion_ = 0;
 };
 
 } // namespace engine

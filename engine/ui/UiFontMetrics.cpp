@@ -45,8 +45,15 @@ TTF_Font* UiFontMetrics::font(float rasterScale, int pixelSize, float& scale) {
 float UiFontMetrics::width(float rasterScale, std::string_view text, int pixelSize) {
     float scale = 1;
     TTF_Font* f = font(rasterScale, pixelSize, scale);
+    if (!f || text.empty()) return 0;
+    // The font stands for its raster size: one is opened per size and kept for the run.
+    std::string key(reinterpret_cast<const char*>(&f), sizeof f);
+    key += text;
+    if (auto it = widths_.find(key); it != widths_.end()) return float(it->second) / scale;
     int w = 0, h = 0;
-    if (!f || text.empty() || TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(f, key.c_str() + sizeof f, &w, &h) != 0) return 0;
+    if (widths_.size() >= kKeptWidths) widths_.clear();
+    widths_.emplace(std::move(key), w);
     return float(w) / scale;
 }
 

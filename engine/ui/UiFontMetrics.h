@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/runtime/Runtime.h"
 
@@ -29,6 +30,11 @@ class UiFontMetrics : public Service {
     TTF_Font* font(float rasterScale, int pixelSize, float& scale);
     std::string fontPath_;
     std::map<int, TTF_Font*> fonts_;
+    // Widths measured so far, by raster size and text: a screen's texts and its wrapping's
+    // candidate lines come back every frame. Emptied when it grows past a screenful of changing
+    // texts (a score that counts up).
+    std::unordered_map<std::string, int> widths_;
+    static constexpr size_t kKeptWidths = 4096;
     bool started_ = false;
     bool failed_ = false;
 };
