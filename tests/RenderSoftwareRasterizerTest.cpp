@@ -1,5 +1,6 @@
 // The software canvas's own drawing: triangle coverage and interpolation, clipping, the row fills
 // and the 2x2 average, on plain pixel buffers.
+#include "engine/render/SoftwarePixels.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/SoftwareRowFills.h"
 #include "engine/render/SupersampleResolve.h"
@@ -164,9 +165,31 @@ TEST(SoftwareRowFills, BlendingAndModulationMixAsAlphaSays) {
     EXPECT_GE(channelOf(gradient.at(1, 99), 16), 198);
 }
 
+// The runs are done eight, four and one pixel at a time (as the processor allows): every length
+// and start must give the bytes of the one-pixel forms.
+TEST(SoftwarePixels, RunsOfEveryLengthMatchThePixelByPixelForms) {
+    std::mt19937 random(5);
+    for (int start = 0; start < 3; ++start)
+        for (int count = 0; count <= 37; ++count) {
+            std::vector<uint32_t> before(size_t(start + count + 3));
+            for (uint32_t& p : before) p = uint32_t(random());
+            const uint32_t colour = uint32_t(random());
+            const BlendSource source(colour >> 24, (colour >> 16) & 0xff, (colour >> 8) & 0xff, colour & 0xff);
+            std::vector<uint32_t> filled = before, blended = before, expectFilled = before, expectBlended = before;
+            fillPixels(filled.data() + start, count, colour);
+            blendPixels(blended.data() + start, count, source);
+            for (int i = start; i < start + count; ++i) {
+                expectFilled[size_t(i)] = colour;
+                expectBlended[size_t(i)] = blendOver(before[size_t(i)], source);
+            }
+            ASSERT_EQ(filled, expectFilled) << start << "+" << count;
+            ASSERT_EQ(blended, expectBlended) << start << "+" << count;
+        }
+}
+
 TEST(SupersampleResolve, AveragesEveryBlockRoundedAndSpreadsBack) {
     std::mt19937 random(11);
-    for (int width : {1, 4, 7, 13}) {
+    for (int width : {1, 4, 7, 13, 29}) {
         const int height = 3;
         std::vector<uint32_t> drawing(size_t(width * 2 * height * 2)), frame(size_t(width * height));
         for (uint32_t& p : drawing) p = uint32_t(random());

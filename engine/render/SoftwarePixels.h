@@ -2,6 +2,7 @@
 // Pixel arithmetic shared by the software canvas's triangle filler and row fills: ARGB8888,
 // channels as bytes, "over" blending with straight (not premultiplied) source alpha.
 #include "engine/render/ImageEffects.h"
+#include "engine/render/WidePixels.h"
 
 #include <cstdint>
 
@@ -48,7 +49,7 @@ inline uint32_t blendOver(uint32_t dst, uint32_t srcArgb) {
 
 // One colour over a run of pixels, four at a time (the compiler keeps std::fill scalar here).
 inline void fillPixels(uint32_t* pixels, int count, uint32_t argb) {
-    int i = 0;
+    int i = count >= 8 && kWideVectors ? fillPixelsWide(pixels, count, argb) : 0;
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(int(argb));
     for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
@@ -58,7 +59,7 @@ inline void fillPixels(uint32_t* pixels, int count, uint32_t argb) {
 
 // One translucent colour over a run of pixels; the same bytes as blendOver pixel by pixel.
 inline void blendPixels(uint32_t* pixels, int count, const BlendSource& s) {
-    int i = 0;
+    int i = count >= 8 && kWideVectors ? blendPixelsWide(pixels, count, s) : 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
     const __m128i keep = _mm_set1_epi16(int16_t(s.keep));

@@ -1,4 +1,5 @@
 #include "engine/render/SupersampleResolve.h"
+#include "engine/render/WidePixels.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ uint32_t average4(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3) {
 int averageRowPairs(const uint32_t* top, const uint32_t* bottom, uint32_t* out, int width) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
-    int x = 0;
+    int x = kWideVectors ? averageRowPairsWide(top, bottom, out, width) : 0;
     for (; x + 4 <= width; x += 4) {
         const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x));
         const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x + 4));
