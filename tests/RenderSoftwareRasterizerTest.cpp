@@ -91,6 +91,26 @@ TEST(SoftwareRasterizer, ClipsToTheTargetsRectangleWhereverTheCornersAre) {
     }
 }
 
+// Triangles reaching far beyond the clip's columns (a level's long ground slivers) skip the rows
+// where they stay beside it: inside the clip, the pixels are those of the same triangle drawn
+// unclipped.
+TEST(SoftwareRasterizer, TrianglesReachingPastTheSidesLightTheSamePixelsInside) {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> across(-300, 700), down(-20, 100);
+    for (int n = 0; n < 400; ++n) {
+        const RasterVertex a = corner(across(random), down(random)), b = corner(across(random), down(random)),
+                           c = corner(across(random), down(random));
+        Canvas whole(400, 80), clipped(400, 80);
+        fillTriangle(whole.target(), a, b, c, nullptr, false);
+        RasterTarget target = clipped.target();
+        target.clipLeft = 150, target.clipRight = 250;
+        fillTriangle(target, a, b, c, nullptr, false);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 150; x < 250; ++x)
+                ASSERT_EQ(clipped.at(x, y), whole.at(x, y)) << "triangle " << n << " at " << x << "," << y;
+    }
+}
+
 TEST(SoftwareRasterizer, ColoursAndTexelsFollowTheCorners) {
     // Colours: red to blue across a 200-pixel right triangle; the middle is half and half.
     Canvas shaded(220, 220);

@@ -173,6 +173,41 @@ void scan(const RasterTarget& target, SpanBounds bounds, int top, int bottom, in
     }
 }
 
+// Narrows [top, bottom) to the rows where the triangle reaches into the columns [left, right): the
+// rest have empty spans. A long sliver (a terrain's triangles run the length of the level) that
+// crosses the picture's rows off to its side would otherwise step its edges through all of them.
+// A row more on each side keeps the rounding safe; the spans themselves decide the pixels.
+void narrowToColumns(const RasterVertex (&v)[3], int left, int right, int& top, int& bottom) {
+    double xs[9], ys[9], cx[9], cy[9];
+    int n = 3;
+    for (int i = 0; i < 3; ++i) xs[i] = v[i].x, ys[i] = v[i].y;
+    // Sutherland-Hodgman against x >= left, then x <= right.
+    for (int side = 0; side < 2 && n > 0; ++side) {
+        const double edge = side == 0 ? left : right;
+        auto inside = [&](double x) { return side == 0 ? x >= edge : x <= edge; };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const bool in = inside(xs[i]), nextIn = inside(xs[j]);
+            if (in) cx[m] = xs[i], cy[m] = ys[i], ++m;
+            if (in != nextIn) {
+                const double t = (edge - xs[i]) / (xs[j] - xs[i]);
+                cx[m] = edge, cy[m] = ys[i] + t * (ys[j] - ys[i]), ++m;
+            }
+        }
+        n = m;
+        std::copy(cx, cx + m, xs);
+        std::copy(cy, cy + m, ys);
+    }
+    if (n == 0) {
+        bottom = top;
+        return;
+    }
+    const double low = *std::min_element(ys, ys + n), high = *std::max_element(ys, ys + n);
+    top = std::max(top, int(std::floor(low)) - 1);
+    bottom = std::min(bottom, int(std::ceil(high)) + 1);
+}
+
 bool sameColour(const RasterVertex& a, const RasterVertex& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -183,11 +218,16 @@ void fillTriangle(const RasterTarget& target, const RasterVertex& v0, const Rast
                   const RasterVertex& v2, const RasterTexture* texture, bool blend) {
     const int64_t area = int64_t(v1.x - v0.x) * (v2.y - v0.y) - int64_t(v1.y - v0.y) * (v2.x - v0.x);
     if (area == 0) return;
-    const int top = std::max(std::min({v0.y, v1.y, v2.y}), target.clipTop);
-    const int bottom = std::min(std::max({v0.y, v1.y, v2.y}), target.clipBottom);
+    int top = std::max(std::min({v0.y, v1.y, v2.y}), target.clipTop);
+    int bottom = std::min(std::max({v0.y, v1.y, v2.y}), target.clipBottom);
     const int left = std::max(std::min({v0.x, v1.x, v2.x}), target.clipLeft);
     const int right = std::min(std::max({v0.x, v1.x, v2.x}), target.clipRight);
     if (top >= bottom || left >= right) return;
+    const RasterVertex v[3] = {v0, v1, v2};
+    if (std::min({v0.x, v1.x, v2.x}) < left || std::max({v0.x, v1.x, v2.x}) > right) {
+        narrowToColumns(v, left, right, top, bottom);
+        if (top >= bottom) return;
+    }
 
     const bool clockwise = area > 0;
     const Edge edgeList[3] = {makeEdge(v1, v2, clockwise, left, top), makeEdge(v2, v0, clockwise, left, top),
@@ -195,7 +235,6 @@ void fillTriangle(const RasterTarget& target, const RasterVertex& v0, const Rast
     const SpanBounds edges(edgeList);
     RasterTarget clipped = target;
     clipped.clipLeft = left, clipped.clipRight = right;
-    const RasterVertex v[3] = {v0, v1, v2};
     const bool uniform = sameColour(v0, v1) && sameColour(v1, v2);
 
     if (texture) {
