@@ -22,8 +22,9 @@ struct SteppedQuotient {
           quotientStep(floorDiv(growth, d)), remainderStep(growth - quotientStep * d) {}
     void next() {
         quotient += quotientStep, remainder += remainderStep;
-        const int64_t carry = remainder >= divisor; // kept free of a branch: it flips unpredictably
-        quotient += carry, remainder -= carry * divisor;
+        // Kept free of a branch (it flips unpredictably) and of a multiply (the chain runs every row).
+        const int64_t carry = -int64_t(remainder >= divisor);
+        quotient -= carry, remainder -= divisor & carry;
     }
 };
 
@@ -37,24 +38,29 @@ struct Edge {
 // Each row's span between the edges: the first column in by the edges that bound it from the left
 // (stepX > 0), the last by those from the right. A level edge bounds nothing: it lies on a line
 // between pixel rows, so every row from the triangle's top to its bottom is on its inner side.
+// A triangle has at most two of each; the unused ones stand far outside and never bind, so every
+// row runs the same straight code.
 struct SpanBounds {
+    static constexpr int64_t kFar = int64_t(1) << 40;
     SteppedQuotient lefts[2], rights[2];
-    int leftCount = 0, rightCount = 0;
 
     explicit SpanBounds(const Edge (&edges)[3]) {
+        int leftCount = 0, rightCount = 0;
         for (const Edge& e : edges) {
             if (e.stepX > 0) lefts[leftCount++] = SteppedQuotient(e.threshold - e.value + e.stepX - 1, -e.stepY, e.stepX);
             if (e.stepX < 0) rights[rightCount++] = SteppedQuotient(e.value - e.threshold, e.stepY, -e.stepX);
         }
+        for (; leftCount < 2; ++leftCount) lefts[leftCount] = SteppedQuotient(-kFar, 0, 1);
+        for (; rightCount < 2; ++rightCount) rights[rightCount] = SteppedQuotient(kFar, 0, 1);
     }
     // Narrows [left, right) to the current row's span, in columns from the first one.
     void narrow(int64_t& left, int64_t& right) const {
-        for (int i = 0; i < leftCount; ++i) left = std::max(left, lefts[i].quotient);
-        for (int i = 0; i < rightCount; ++i) right = std::min(right, rights[i].quotient + 1);
+        left = std::max({left, lefts[0].quotient, lefts[1].quotient});
+        right = std::min({right, rights[0].quotient + 1, rights[1].quotient + 1});
     }
     void nextRow() {
-        for (int i = 0; i < leftCount; ++i) lefts[i].next();
-        for (int i = 0; i < rightCount; ++i) rights[i].next();
+        lefts[0].next(), lefts[1].next();
+        rights[0].next(), rights[1].next();
     }
 };
 
