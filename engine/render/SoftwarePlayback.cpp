@@ -50,6 +50,30 @@ void SoftwarePlayback::prepare(const DrawList& list, const CanvasMapping& m) {
         }
     }
     findExtents(list);
+    findTriangles(list);
+}
+
+void SoftwarePlayback::findTriangles(const DrawList& list) {
+    const auto& commands = list.commands();
+    triangles_.clear();
+    firstTriangle_.resize(commands.size() + 1);
+    for (size_t n = 0; n < commands.size(); ++n) {
+        const DrawCommand& c = commands[n];
+        firstTriangle_[n] = triangles_.size();
+        if (c.kind != DrawCommand::Kind::Triangles) continue;
+        const int* indices = list.indices().data() + c.firstIndex;
+        const int count = int(std::min(size_t(c.vertexCount),
+                                       vertices_.size() - std::min(size_t(c.firstVertex), vertices_.size())));
+        const RasterVertex* vertices = vertices_.data() + c.firstVertex;
+        for (uint32_t i = 0; i + 2 < c.indexCount; i += 3) {
+            const int a = indices[i], b = indices[i + 1], d = indices[i + 2];
+            if (std::max({a, b, d}) >= count || std::min({a, b, d}) < 0) continue;
+            const int first = int(c.firstVertex);
+            triangles_.push_back({first + a, first + b, first + d, std::min({vertices[a].y, vertices[b].y, vertices[d].y}),
+                                  std::max({vertices[a].y, vertices[b].y, vertices[d].y})});
+        }
+    }
+    firstTriangle_[commands.size()] = triangles_.size();
 }
 
 void SoftwarePlayback::findExtents(const DrawList& list) {
@@ -122,24 +146,16 @@ void SoftwarePlayback::findBackground(const DrawList& list) {
     backgroundBottom_ = toPixel(found->keep.bottom, mapping_.scaleY, mapping_.picture.y);
 }
 
-void SoftwarePlayback::drawTriangles(const DrawList& list, const DrawCommand& c,
-                                     const RasterTarget& target) const {
-    const RasterVertex* vertices = vertices_.data() + c.firstVertex;
-    const int* indices = list.indices().data() + c.firstIndex;
-    const int count = int(std::min(size_t(c.vertexCount),
-                                   vertices_.size() - std::min(size_t(c.firstVertex), vertices_.size())));
+void SoftwarePlayback::drawTriangles(size_t command, const DrawCommand& c, const RasterTarget& target) const {
     RasterTexture texture;
     if (c.image) texture = textureOf(c.image);
     const bool blend = c.blend != SDL_BLENDMODE_NONE;
-    for (uint32_t i = 0; i + 2 < c.indexCount; i += 3) {
-        const int a = indices[i], b = indices[i + 1], d = indices[i + 2];
-        if (std::max({a, b, d}) >= count || std::min({a, b, d}) < 0) continue;
-        const RasterVertex &va = vertices[a], &vb = vertices[b], &vd = vertices[d];
-        // Most triangles miss a band: the cheapest test first.
-        if (std::max({va.y, vb.y, vd.y}) <= target.clipTop ||
-            std::min({va.y, vb.y, vd.y}) >= target.clipBottom)
-            continue;
-        fillTriangle(target, va, vb, vd, c.image ? &texture : nullptr, blend);
+    for (size_t t = firstTriangle_[command]; t < firstTriangle_[command + 1]; ++t) {
+        const Triangle& tri = triangles_[t];
+        // Most triangles miss a band.
+        if (tri.bottom <= target.clipTop || tri.top >= target.clipBottom) continue;
+        fillTriangle(target, vertices_[size_t(tri.a)], vertices_[size_t(tri.b)], vertices_[size_t(tri.c)],
+                     c.image ? &texture : nullptr, blend);
     }
 }
 
@@ -180,7 +196,7 @@ size_t SoftwarePlayback::play(const DrawList& list, size_t from, const PixelFram
             break;
         }
         case DrawCommand::Kind::Triangles:
-            drawTriangles(list, c, target);
+            drawTriangles(i, c, target);
             break;
         }
     }

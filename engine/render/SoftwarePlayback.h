@@ -36,7 +36,7 @@ class SoftwarePlayback {
 
   private:
     static constexpr size_t kNoBackground = size_t(-1);
-    void drawTriangles(const DrawList& list, const DrawCommand& c, const RasterTarget& target) const;
+    void drawTriangles(size_t command, const DrawCommand& c, const RasterTarget& target) const;
     void findBackground(const DrawList& list);
 
     struct Extent {
@@ -51,6 +51,15 @@ class SoftwarePlayback {
     size_t background_ = kNoBackground; // the background gradient, drawn only in rows [top, bottom)
     int backgroundTop_ = 0, backgroundBottom_ = 0;
     std::vector<RasterVertex> vertices_; // the list's, in pixels
+    // Every command's triangles, checked and with their rows, in list order: each band skips the
+    // ones that miss it reading only these.
+    struct Triangle {
+        int a, b, c; // into vertices_
+        int top, bottom;
+    };
+    std::vector<Triangle> triangles_;
+    std::vector<size_t> firstTriangle_; // per command, into triangles_ (and one past the last)
+    void findTriangles(const DrawList& list);
 };
 
 } // namespace engine
