@@ -134,6 +134,9 @@ TEST(RenderImageEffects, OverlaysAfterAnEffectLandOnTheProcessedPicture) {
     auto overlays = [&](DrawList& list) {
         triangle(list, {20.5f, 20}, {300, 35.25f}, {60, 140}, {250, 250, 250, 150}, SDL_BLENDMODE_BLEND);
         triangle(list, {700, 400}, {950.5f, 530}, {720.25f, 539}, {200, 40, 40, 255}, SDL_BLENDMODE_NONE);
+        // Beside the first in the same rows: one far off, one starting within a pixel of its end.
+        triangle(list, {800.5f, 30}, {900, 30}, {850, 120.5f}, {20, 20, 90, 200}, SDL_BLENDMODE_BLEND);
+        triangle(list, {300.25f, 25}, {340, 60}, {300.25f, 90}, {240, 200, 20, 255}, SDL_BLENDMODE_NONE);
     };
     auto asImage = [](const OffscreenCanvas& canvas) {
         SDL_Surface* copy = SDL_ConvertSurfaceFormat(canvas.frame(), SDL_PIXELFORMAT_ARGB8888, 0);

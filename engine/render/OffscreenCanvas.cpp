@@ -83,19 +83,37 @@ void OffscreenCanvas::playOverProcessed(const DrawList& list, size_t from) {
     const int n = supersample_, band = std::max(kBandRows / n, 1) * n;
     for (int top = 0; top < drawing.height; top += band) {
         const int rows = std::min(band, drawing.height - top);
-        int left = 0, right = 0;
-        if (!playback_.touchedColumns(from, top, top + rows, left, right)) continue;
-        // Whole frame pixels, so each block is spread and averaged whole.
-        left = std::max(left, 0) / n * n;
-        right = std::min((std::min(right, drawing.width) + n - 1) / n * n, drawing.width);
-        if (left >= right) continue;
-        const PixelFrame into{drawing.pixels + size_t(top) * size_t(drawing.pitch) + size_t(left),
-                              right - left, rows, drawing.pitch};
-        const PixelFrame shown{frame.pixels + size_t(top / n) * size_t(frame.pitch) + size_t(left / n),
-                               (right - left) / n, rows / n, frame.pitch};
-        spreadUp(shown, into, n);
+        playback_.touchedColumns(from, top, top + rows, columns_);
+        // Whole frame pixels, so each block is spread and averaged whole; runs that come to share
+        // a block are joined (each is spread and averaged once).
+        size_t kept = 0;
+        for (const SoftwarePlayback::Columns& c : columns_) {
+            const int left = std::max(c.left, 0) / n * n;
+            const int right = std::min((std::min(c.right, drawing.width) + n - 1) / n * n, drawing.width);
+            if (left >= right) continue;
+            if (kept > 0 && left <= columns_[kept - 1].right)
+                columns_[kept - 1].right = std::max(columns_[kept - 1].right, right);
+            else
+                columns_[kept++] = {left, right};
+        }
+        columns_.resize(kept);
+        if (columns_.empty()) continue;
+        auto parts = [&](const SoftwarePlayback::Columns& c, PixelFrame& into, PixelFrame& shown) {
+            into = {drawing.pixels + size_t(top) * size_t(drawing.pitch) + size_t(c.left), c.right - c.left, rows,
+                    drawing.pitch};
+            shown = {frame.pixels + size_t(top / n) * size_t(frame.pitch) + size_t(c.left / n),
+                     (c.right - c.left) / n, rows / n, frame.pitch};
+        };
+        PixelFrame into, shown;
+        for (const SoftwarePlayback::Columns& c : columns_) {
+            parts(c, into, shown);
+            spreadUp(shown, into, n);
+        }
         playback_.play(list, from, drawing, top, top + rows);
-        averageDown(into, shown, n);
+        for (const SoftwarePlayback::Columns& c : columns_) {
+            parts(c, into, shown);
+            averageDown(into, shown, n);
+        }
     }
     drawingBehind_ = true;
 }

@@ -67,6 +67,7 @@ class OffscreenCanvas {
     SDL_Renderer* renderer_ = nullptr;
     int supersample_ = 1;
     SoftwarePlayback playback_;
+    std::vector<SoftwarePlayback::Columns> columns_; // the UI's runs in a band, reused
     bool drawingBehind_ = false; // parts of the drawing surface are older than the frame
     VignetteFilter vignette_;
 };

@@ -122,16 +122,22 @@ bool SoftwarePlayback::repaintsFrame(int width, int height) const {
     return e.left <= 0 && e.top <= 0 && e.right >= width && e.bottom >= height;
 }
 
-bool SoftwarePlayback::touchedColumns(size_t from, int top, int bottom, int& left, int& right) const {
-    bool any = false;
+void SoftwarePlayback::touchedColumns(size_t from, int top, int bottom, std::vector<Columns>& out) const {
+    out.clear();
     for (size_t n = from; n < extents_.size() && !isEffect_[n]; ++n) {
         const Extent& e = extents_[n];
         if (e.left >= e.right || e.bottom <= top || e.top >= bottom) continue;
-        left = any ? std::min(left, e.left) : e.left;
-        right = any ? std::max(right, e.right) : e.right;
-        any = true;
+        out.push_back({e.left, e.right});
     }
-    return any;
+    std::sort(out.begin(), out.end(), [](const Columns& a, const Columns& b) { return a.left < b.left; });
+    size_t kept = 0;
+    for (const Columns& c : out) {
+        if (kept > 0 && c.left <= out[kept - 1].right)
+            out[kept - 1].right = std::max(out[kept - 1].right, c.right);
+        else
+            out[kept++] = c;
+    }
+    out.resize(kept);
 }
 
 void SoftwarePlayback::findBackground(const DrawList& list) {

@@ -27,9 +27,13 @@ class SoftwarePlayback {
     // the number of commands), drawing only rows [top, bottom) of `frame`; effects are the caller's.
     size_t play(const DrawList& list, size_t from, const PixelFrame& frame, int top, int bottom) const;
 
-    // Columns [left, right) of the frame that commands from `from` up to the next effect may
-    // change in rows [top, bottom); false when they change nothing there.
-    bool touchedColumns(size_t from, int top, int bottom, int& left, int& right) const;
+    // The runs of columns [left, right) of the frame that commands from `from` up to the next effect
+    // may change in rows [top, bottom), apart and in order (each command's reach lies in one); empty
+    // when they change nothing there.
+    struct Columns {
+        int left, right;
+    };
+    void touchedColumns(size_t from, int top, int bottom, std::vector<Columns>& out) const;
     // The list starts by painting every pixel of the frame (a clear, or an unblended gradient over
     // a picture that fills the frame), so nothing drawn before it shows.
     bool repaintsFrame(int width, int height) const;
