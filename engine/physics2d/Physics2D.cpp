@@ -37,15 +37,21 @@ Vec2 velocityOf(Handle collider) {
 
 // The per-body passes are bound by memory latency, thousands of bodies each touching its Box2D body
 // and its transform: ask for those a few entries ahead (the entries themselves are read in order).
-constexpr size_t kAhead = 12;
+// Every line of the transform, and of the Box2D body its pose, flags and velocities (the first 80
+// bytes), wherever the allocator put them.
+constexpr size_t kAhead = 16;
+void prefetchLines(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    if (bytes > 64) __builtin_prefetch(c + bytes - 1);
+}
 void prefetchAhead(const std::vector<BodyStep2D>& steps, size_t i) {
     if (i + kAhead >= steps.size()) return;
     const BodyStep2D& e = steps[i + kAhead];
     if (!e.body) return;
-    __builtin_prefetch(e.body);
-    __builtin_prefetch(reinterpret_cast<const char*>(e.body) + 64);
-    __builtin_prefetch(e.transform);
-    __builtin_prefetch(reinterpret_cast<const char*>(e.transform) + 64);
+    prefetchLines(e.body, 80);
+    prefetchLines(e.transform, sizeof(Transform));
 }
 
 } // namespace
