@@ -39,14 +39,16 @@ Vec2 velocityOf(Handle collider) {
 // and its transform: ask for those a few entries ahead (the entries themselves are read in order).
 // Every line of the transform, and of the Box2D body its pose, flags and velocities (the first 80
 // bytes), wherever the allocator put them.
+// Forced inline: GCC takes a function that only prefetches for one without effects and drops the
+// call, prefetches and all.
 constexpr size_t kAhead = 16;
-void prefetchLines(const void* p, size_t bytes) {
+[[gnu::always_inline]] inline void prefetchLines(const void* p, size_t bytes) {
     const char* c = static_cast<const char*>(p);
     __builtin_prefetch(c);
     __builtin_prefetch(c + 64);
     if (bytes > 64) __builtin_prefetch(c + bytes - 1);
 }
-void prefetchAhead(const std::vector<BodyStep2D>& steps, size_t i) {
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<BodyStep2D>& steps, size_t i) {
     if (i + kAhead >= steps.size()) return;
     const BodyStep2D& e = steps[i + kAhead];
     if (!e.body) return;
