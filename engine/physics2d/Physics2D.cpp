@@ -379,13 +379,27 @@ void deliver(Hook hook, const Side& side, const ContactPoints2D& points) {
     }
 }
 
-// Asks for the components a step's records will reach before the hooks run: independent fetches
-// overlap, where the delivery's walk would wait for each component in turn.
-void prefetchListeners(const std::vector<ContactRecorder2D::Event>& events) {
-    for (const ContactRecorder2D::Event& e : events)
-        for (Handle h : {e.a, e.b})
-            if (const Collider2D* c = alive<Collider2D>(h))
-                for (const auto& component : c->object().components()) __builtin_prefetch(component.get());
+// Asks for what the step's records will reach before the hooks run, one layer at a time: the
+// colliders, then their objects and bodies, then the objects' component lists, then the components.
+// The fetches of all records overlap, where the delivery would wait for each in turn. Forced inline,
+// as for the passes' fetch-ahead.
+[[gnu::always_inline]] inline void prefetchListeners(const std::vector<ContactRecorder2D::Event>& events) {
+    auto eachCollider = [&](auto visit) {
+        for (const ContactRecorder2D::Event& e : events)
+            for (Handle h : {e.a, e.b})
+                if (const Collider2D* c = alive<Collider2D>(h)) visit(*c);
+    };
+    eachCollider([](const Collider2D& c) { __builtin_prefetch(&c); });
+    eachCollider([](const Collider2D& c) {
+        const char* object = reinterpret_cast<const char*>(&c.object());
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+        if (const RigidBody2D* body = c.attachedBody()) __builtin_prefetch(body);
+    });
+    eachCollider([](const Collider2D& c) { __builtin_prefetch(c.object().components().data()); });
+    eachCollider([](const Collider2D& c) {
+        for (const auto& component : c.object().components()) __builtin_prefetch(component.get());
+    });
 }
 
 } // namespace
