@@ -48,12 +48,14 @@ constexpr size_t kAhead = 16;
     __builtin_prefetch(c + 64);
     if (bytes > 64) __builtin_prefetch(c + bytes - 1);
 }
-[[gnu::always_inline]] inline void prefetchAhead(const std::vector<BodyStep2D>& steps, size_t i) {
+// A sync that reads no transform (nothing but the last write-back touched one) wants the body only.
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<BodyStep2D>& steps, size_t i,
+                                                 bool transforms = true) {
     if (i + kAhead >= steps.size()) return;
     const BodyStep2D& e = steps[i + kAhead];
     if (!e.body) return;
     prefetchLines(e.body, 80);
-    prefetchLines(e.transform, sizeof(Transform));
+    if (transforms) prefetchLines(e.transform, sizeof(Transform));
 }
 
 } // namespace
@@ -224,7 +226,7 @@ void Physics2D::syncBodies(float dt) {
     const bool reorder = bodiesUnsorted_ || treeChanged;
     size_t kept = 0;
     for (size_t i = 0; i < steps_.size(); ++i) {
-        prefetchAhead(steps_, i);
+        prefetchAhead(steps_, i, !quietSync_);
         if (!steps_[i].body) continue;
         if (kept != i) {
             steps_[kept] = steps_[i];
