@@ -286,7 +286,7 @@ void Physics2D::applyEffectors() {
 
 bool Physics2D::bodyAboveMayHaveMoved(const BodyStep2D& step) {
     if (!step.hasBodyAbove) return false;
-    RigidBody2D* above = step.component->bodyAbove_.get();
+    RigidBody2D* above = alive(step.component->bodyAbove_);
     const BodyStep2D* aboveStep = above && above->box2dBody() ? stepOf(*above) : nullptr;
     return !aboveStep || aboveStep->movedInStep == writeBacks_;
 }
