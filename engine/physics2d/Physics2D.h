@@ -93,8 +93,8 @@ class Physics2D : public SceneSystem {
     // A body's entry is kept (in its place) when it lets go and takes Box2D up again before the next
     // step.
     BodyStep2D& addBody(RigidBody2D& body);
-    void bodyLetGo(RigidBody2D& body);
-    BodyStep2D* stepOf(const RigidBody2D& body);
+    void bodyLetGo(RigidBody2D& body); // the body destroyed its Box2D body
+    BodyStep2D* stepOf(const RigidBody2D& body); // null when the body has no entry
     void addCollider(Collider2D& collider);
     void addEffector(AreaEffector2D& effector);
     CollisionFilter2D& filter() { return *filter_; }
@@ -108,6 +108,7 @@ class Physics2D : public SceneSystem {
     void syncBody(BodyStep2D& step, SyncPass& pass);
     void applyEffectors();
     void writeBack();
+    // Whether the body above may have written its pose in this write-back (yes when it is gone).
     bool bodyAboveMayHaveMoved(const BodyStep2D& step);
     void deliverContacts();
 
