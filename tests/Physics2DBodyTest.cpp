@@ -262,3 +262,37 @@ TEST_F(Physics2DBody, ChangesAfterUntouchedStepsStillReachTheBody) {
     stepUntil([&] { return b.position().y < -2; }, 2000);
     EXPECT_LT(b.position().y, -2) << "the layer change refiltered it";
 }
+
+// The world keeps each body's step data in a flat list that closes up when a body leaves, and a body
+// that lets go and takes Box2D up again before the next step keeps its place. Whatever the list did,
+// the calls a script makes on a body (a move target, the horizontal lock) must reach that body.
+TEST_F(Physics2DBody, BodiesStillHeedScriptsAfterOthersLeaveOrComeBack) {
+    RigidBody2D& gone = addBox("Gone", {-4, 5}, R"(, "gravityScale": 0)");
+    RigidBody2D& flicked = addBox("Flicked", {0, 5}, R"(, "gravityScale": 0)");
+    RigidBody2D& moved = addBox("Moved", {4, 5}, R"(, "gravityScale": 0)");
+    steps(2);
+
+    scene().remove(gone.object()); // the entries after it move up
+    flicked.setEnabled(false);     // and back before the step: it keeps its entry
+    flicked.setEnabled(true);
+    steps(2); // removed at the end of the first frame, its entry dropped in the second
+    moved.movePosition({6, 5});
+    flicked.setFreezePositionX(true);
+    flicked.setVelocity({3, 0});
+    steps(1);
+    EXPECT_NEAR(moved.position().x, 6, 1e-3f);
+    EXPECT_NEAR(obj("Moved").transform().position2().x, 6, 1e-3f);
+    EXPECT_NEAR(flicked.position().x, 0, 1e-4f) << "locked";
+
+    flicked.setEnabled(false); // leaves for a step, then comes back at the end of the list
+    steps(1);
+    flicked.setEnabled(true);
+    steps(1);
+    flicked.movePosition({1, 7});
+    moved.movePosition({5, 5});
+    steps(1);
+    EXPECT_NEAR(flicked.position().y, 7, 1e-3f);
+    EXPECT_NEAR(obj("Flicked").transform().position2().y, 7, 1e-3f);
+    EXPECT_NEAR(flicked.position().x, 0, 1e-4f) << "still locked: the lock outlives the move";
+    EXPECT_NEAR(moved.position().x, 5, 1e-3f);
+}

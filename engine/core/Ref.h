@@ -28,8 +28,10 @@ class HandleTable {
     static Handle acquire(Object* object);
     static Handle acquire(Component* component);
     static void release(Handle h);
-    static Object* object(Handle h);
-    static Component* component(Handle h);
+    // In the header: the physics passes and the contact hooks look handles up thousands of times a
+    // step.
+    static Object* object(Handle h) { return static_cast<Object*>(find(h, false)); }
+    static Component* component(Handle h) { return static_cast<Component*>(find(h, true)); }
 
   private:
     struct Slot {
@@ -37,7 +39,18 @@ class HandleTable {
         uint32_t generation = 1;
         bool isComponent = false;
     };
-    static std::vector<Slot>& slots();
+    static std::vector<Slot>& slots() {
+        // Per thread: each thread runs its own runtimes (batch runs), and a handle never crosses threads.
+        thread_local std::vector<Slot> s(1); // slot 0 is never used, so a zeroed handle is null
+        return s;
+    }
+    static void* find(Handle h, bool isComponent) {
+        const std::vector<Slot>& s = slots();
+        if (h.index == 0 || h.index >= s.size()) return nullptr;
+        const Slot& slot = s[h.index];
+        if (slot.generation != h.generation || slot.isComponent != isComponent) return nullptr;
+        return slot.ptr;
+    }
     static std::vector<uint32_t>& freeList();
     static Handle acquireSlot(void* ptr, bool isComponent);
 };

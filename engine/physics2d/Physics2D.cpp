@@ -35,18 +35,27 @@ Vec2 velocityOf(Handle collider) {
     return b ? b->velocity() : Vec2(0);
 }
 
-// The per-body passes are bound by memory latency, thousands of bodies each touching its component,
-// its Box2D body and its transform: ask for those a few bodies ahead, from the addresses the last
-// sync noted (hints only: a stale one costs a wasted fetch, never a wrong read).
-constexpr size_t kAhead = 12;
-void prefetchAhead(const std::vector<Physics2D::BodyLines>& lines, size_t i) {
-    if (i + kAhead >= lines.size()) return;
-    const Physics2D::BodyLines& l = lines[i + kAhead];
-    for (int line = 0; line < 3; ++line) __builtin_prefetch(static_cast<const char*>(l.component) + 64 * line);
-    __builtin_prefetch(l.body);
-    __builtin_prefetch(static_cast<const char*>(l.body) + 64);
-    __builtin_prefetch(l.transform);
-    __builtin_prefetch(static_cast<const char*>(l.transform) + 64);
+// The per-body passes are bound by memory latency, thousands of bodies each touching its Box2D body
+// and its transform: ask for those a few entries ahead (the entries themselves are read in order).
+// Every line of the transform, and of the Box2D body its pose, flags and velocities (the first 80
+// bytes), wherever the allocator put them.
+// Forced inline: GCC takes a function that only prefetches for one without effects and drops the
+// call, prefetches and all.
+constexpr size_t kAhead = 16;
+[[gnu::always_inline]] inline void prefetchLines(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    if (bytes > 64) __builtin_prefetch(c + bytes - 1);
+}
+// A sync that reads no transform (nothing but the last write-back touched one) wants the body only.
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<BodyStep2D>& steps, size_t i,
+                                                 bool transforms = true) {
+    if (i + kAhead >= steps.size()) return;
+    const BodyStep2D& e = steps[i + kAhead];
+    if (!e.body) return;
+    prefetchLines(e.body, 80);
+    if (transforms) prefetchLines(e.transform, sizeof(Transform));
 }
 
 } // namespace
@@ -115,11 +124,28 @@ void Physics2D::ignoreCollisionsWithin(Object& root) {
 bool Physics2D::locked() const { return world_->IsLocked(); }
 void Physics2D::defer(std::function<void()> change) { deferred_.push_back(std::move(change)); }
 
-void Physics2D::addBody(RigidBody2D& body) {
-    if (body.registered_) return;
-    body.registered_ = true;
-    bodies_.push_back(&body);
-    bodiesUnsorted_ = true;
+BodyStep2D* Physics2D::stepOf(const RigidBody2D& body) {
+    if (body.stepSlot_ >= steps_.size() || steps_[body.stepSlot_].owner != body.handle()) return nullptr;
+    return &steps_[body.stepSlot_];
+}
+
+BodyStep2D& Physics2D::addBody(RigidBody2D& body) {
+    BodyStep2D* step = stepOf(body);
+    if (!step) {
+        body.stepSlot_ = uint32_t(steps_.size());
+        step = &steps_.emplace_back();
+        step->owner = body.handle();
+        step->component = &body;
+        bodiesUnsorted_ = true;
+    }
+    step->body = body.box2dBody();
+    step->transform = &body.transform();
+    step->componentWork = body.hasStepWork();
+    return *step;
+}
+
+void Physics2D::bodyLetGo(RigidBody2D& body) {
+    if (BodyStep2D* step = stepOf(body)) step->body = nullptr;
 }
 
 void Physics2D::addCollider(Collider2D& collider) {
@@ -175,6 +201,12 @@ Physics2D::SceneMarks Physics2D::SceneMarks::now() {
     return {Transform::currentStamp(), Object::treeStamp(), Object::layerStamp()};
 }
 
+void Physics2D::syncBody(BodyStep2D& step, SyncPass& pass) {
+    if (pass.layersChanged) step.component->syncLayer();
+    if (uint64_t stamp = step.chainStamp(pass); stamp != step.syncedStamp)
+        step.component->teleportToTransform(step, stamp);
+}
+
 void Physics2D::syncBodies(float dt) {
     const SceneMarks marks = SceneMarks::now();
     const bool treeChanged = marks.tree != atSync_.tree;
@@ -182,44 +214,47 @@ void Physics2D::syncBodies(float dt) {
     SyncPass pass{marks.layers != atSync_.layers, marks.tree};
     atSync_ = marks;
     const Vec2 g = gravity();
-    auto sync = [&](RigidBody2D& b) {
-        if (!quietSync_) b.syncFromTransform(pass);
-        b.prepareStep(dt, g);
+    auto sync = [&](BodyStep2D& step) {
+        if (!quietSync_) syncBody(step, pass);
+        if (step.componentWork)
+            step.component->prepareStep(step, dt, g);
+        else
+            step.wasAwake = step.body->IsAwake();
     };
-    // Drops the bodies that left the world; when the order stands, syncs the others on the way.
+    // Drops the entries of bodies that let go of Box2D; when the order stands, syncs the others on
+    // the way.
     const bool reorder = bodiesUnsorted_ || treeChanged;
-    lines_.resize(bodies_.size());
     size_t kept = 0;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(lines_, i);
-        RigidBody2D* b = alive(bodies_[i]);
-        if (!b || !b->box2dBody()) {
-            if (b) b->registered_ = false;
-            continue;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        prefetchAhead(steps_, i, !quietSync_);
+        if (!steps_[i].body) continue;
+        if (kept != i) {
+            steps_[kept] = steps_[i];
+            steps_[kept].component->stepSlot_ = uint32_t(kept);
         }
-        lines_[kept] = {b, b->box2dBody(), b->cachedTransform()};
-        bodies_[kept++] = bodies_[i];
-        if (!reorder) sync(*b);
+        BodyStep2D& step = steps_[kept++];
+        if (!reorder) sync(step);
     }
-    bodies_.resize(kept);
-    lines_.resize(kept);
+    steps_.resize(kept);
     if (!reorder) return;
     if (bodiesUnsorted_) {
         // Parents before children, so nested bodies write their world pose over their parent's.
-        std::vector<std::pair<int, Ref<RigidBody2D>>> byDepth;
-        for (auto& r : bodies_) byDepth.emplace_back(alive(r)->depth(), r);
+        std::vector<std::pair<int, size_t>> byDepth;
+        for (size_t i = 0; i < steps_.size(); ++i) byDepth.emplace_back(steps_[i].component->depth(), i);
         std::stable_sort(byDepth.begin(), byDepth.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (size_t i = 0; i < bodies_.size(); ++i) {
-            bodies_[i] = byDepth[i].second;
-            RigidBody2D* b = alive(bodies_[i]);
-            lines_[i] = {b, b->box2dBody(), b->cachedTransform()};
+        std::vector<BodyStep2D> sorted;
+        sorted.reserve(steps_.size());
+        for (auto& [depth, i] : byDepth) {
+            sorted.push_back(steps_[i]);
+            sorted.back().component->stepSlot_ = uint32_t(sorted.size() - 1);
         }
+        steps_.swap(sorted);
         bodiesUnsorted_ = false;
     }
     // A new body or a new parent may put a body above another.
-    for (auto& r : bodies_) alive(r)->findBodyAbove();
-    for (auto& r : bodies_) sync(*alive(r));
+    for (BodyStep2D& step : steps_) step.component->findBodyAbove(step);
+    for (BodyStep2D& step : steps_) sync(step);
 }
 
 // A body is pushed once per effector however many of its colliders touch the zone: the partners are
@@ -249,6 +284,13 @@ void Physics2D::applyEffectors() {
     effectors_.resize(kept);
 }
 
+bool Physics2D::bodyAboveMayHaveMoved(const BodyStep2D& step) {
+    if (!step.hasBodyAbove) return false;
+    RigidBody2D* above = alive(step.component->bodyAbove_);
+    const BodyStep2D* aboveStep = above && above->box2dBody() ? stepOf(*above) : nullptr;
+    return !aboveStep || aboveStep->movedInStep == writeBacks_;
+}
+
 void Physics2D::writeBack() {
     ++writeBacks_;
     // Nothing outside the write-backs changed the scene since the last one: parents without a body
@@ -257,21 +299,27 @@ void Physics2D::writeBack() {
     if (!quietSync_ || !untouched) stillSince_ = writeBacks_;
     const WriteBackPass pass{writeBacks_, stillSince_, Object::treeStamp()};
     bool inStep = untouched;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(lines_, i);
-        RigidBody2D* b = alive(bodies_[i]);
-        if (!b || !b->box2dBody()) continue;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        prefetchAhead(steps_, i);
+        BodyStep2D& step = steps_[i];
+        if (!step.body) continue;
         // Asleep before and after: Box2D left its pose alone, so only an ancestor body that passed
         // its pose on (written just before: parents come first) asks for a write.
-        if (b->sleptThroughStep()) {
-            b->drivenThisStep_ = false;
-            if (!b->bodyAboveMayHaveMoved(writeBacks_)) continue;
+        if (step.sleptThroughStep()) {
+            step.drivenThisStep = false;
+            if (!bodyAboveMayHaveMoved(step)) continue;
         } else {
-            if (b->dropIfBroken()) continue;
-            b->finishStep();
+            if (step.broken()) {
+                step.component->dropBroken();
+                continue;
+            }
+            if (step.componentWork)
+                step.component->finishStep(step);
+            else
+                step.drivenThisStep = false;
         }
-        b->movedInStep_ = writeBacks_;
-        if (!b->writeToTransform(pass)) inStep = false;
+        step.movedInStep = writeBacks_;
+        if (!step.writeToTransform(pass)) inStep = false;
     }
     afterWriteBack_ = inStep ? SceneMarks::now() : SceneMarks{};
 }
@@ -333,13 +381,27 @@ void deliver(Hook hook, const Side& side, const ContactPoints2D& points) {
     }
 }
 
-// Asks for the components a step's records will reach before the hooks run: independent fetches
-// overlap, where the delivery's walk would wait for each component in turn.
-void prefetchListeners(const std::vector<ContactRecorder2D::Event>& events) {
-    for (const ContactRecorder2D::Event& e : events)
-        for (Handle h : {e.a, e.b})
-            if (const Collider2D* c = alive<Collider2D>(h))
-                for (const auto& component : c->object().components()) __builtin_prefetch(component.get());
+// Asks for what the step's records will reach before the hooks run, one layer at a time: the
+// colliders, then their objects and bodies, then the objects' component lists, then the components.
+// The fetches of all records overlap, where the delivery would wait for each in turn. Forced inline,
+// as for the passes' fetch-ahead.
+[[gnu::always_inline]] inline void prefetchListeners(const std::vector<ContactRecorder2D::Event>& events) {
+    auto eachCollider = [&](auto visit) {
+        for (const ContactRecorder2D::Event& e : events)
+            for (Handle h : {e.a, e.b})
+                if (const Collider2D* c = alive<Collider2D>(h)) visit(*c);
+    };
+    eachCollider([](const Collider2D& c) { __builtin_prefetch(&c); });
+    eachCollider([](const Collider2D& c) {
+        const char* object = reinterpret_cast<const char*>(&c.object());
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+        if (const RigidBody2D* body = c.attachedBody()) __builtin_prefetch(body);
+    });
+    eachCollider([](const Collider2D& c) { __builtin_prefetch(c.object().components().data()); });
+    eachCollider([](const Collider2D& c) {
+        for (const auto& component : c.object().components()) __builtin_prefetch(component.get());
+    });
 }
 
 } // namespace

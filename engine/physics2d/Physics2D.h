@@ -90,25 +90,26 @@ class Physics2D : public SceneSystem {
     void requestJoin(Joint2D& joint);
     void requestAttach(Collider2D& collider);
     // Lists the world walks each step; entries drop out once their component lets go of Box2D.
-    void addBody(RigidBody2D& body);
+    // A body's entry is kept (in its place) when it lets go and takes Box2D up again before the next
+    // step.
+    BodyStep2D& addBody(RigidBody2D& body);
+    void bodyLetGo(RigidBody2D& body); // the body destroyed its Box2D body
+    BodyStep2D* stepOf(const RigidBody2D& body); // null when the body has no entry
     void addCollider(Collider2D& collider);
     void addEffector(AreaEffector2D& effector);
     CollisionFilter2D& filter() { return *filter_; }
     float stepLength() const { return lastDt_; }
-    // Where a body's step data lies, for the passes to fetch ahead.
-    struct BodyLines {
-        const void* component = nullptr;
-        const void* body = nullptr;
-        const void* transform = nullptr;
-    };
 
   private:
     void attachPending();
     void joinPending();
     void syncColliders();
     void syncBodies(float dt);
+    void syncBody(BodyStep2D& step, SyncPass& pass);
     void applyEffectors();
     void writeBack();
+    // Whether the body above may have written its pose in this write-back (yes when it is gone).
+    bool bodyAboveMayHaveMoved(const BodyStep2D& step);
     void deliverContacts();
 
     std::unique_ptr<CollisionFilter2D> filter_;
@@ -116,8 +117,7 @@ class Physics2D : public SceneSystem {
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
     std::vector<std::string> layerNames_;
-    std::vector<Ref<RigidBody2D>> bodies_;
-    std::vector<BodyLines> lines_; // beside bodies_, as the last sync found them
+    std::vector<BodyStep2D> steps_; // every body's step data, parents before children
     bool bodiesUnsorted_ = false;
     uint64_t writeBacks_ = 0; // counts write-backs, so bodies can tell which one moved them
     // Where the scene's change counters stood (transforms, parents, layers): when they have not moved

@@ -111,11 +111,10 @@ void RigidBody2D::createBody() {
     def.enabled = simulated_;
     def.userData.pointer = packHandle(handle());
     body_ = w.box2dWorld().CreateBody(&def);
-    ownTransform_ = &transform();
-    syncedStamp_ = transform().chainChangeStamp();
+    BodyStep2D& step = w.addBody(*this);
+    step.syncedStamp = transform().chainChangeStamp();
     syncedScale_ = transform().lossyScale();
     syncedLayer_ = object().layer();
-    w.addBody(*this);
     applyMass();
     // Colliders already enabled below (or beside) this body sat on an outer body or a static one.
     for (Collider2D* c : object().getAllInChildren<Collider2D>()) {
@@ -132,6 +131,7 @@ void RigidBody2D::destroyBody() {
     velocity_ = velocity();
     angularVelocity_ = angularVelocity();
     b2Body* body = body_;
+    w->bodyLetGo(*this);
     body_ = nullptr;
     // Fixtures and joints go with the Box2D body; their components wait for a body again.
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
@@ -188,16 +188,10 @@ bool RigidBody2D::refused(const char* what, Vec2 value, float limit) {
     return refused(what, value.x, limit) || refused(what, value.y, limit);
 }
 
-bool RigidBody2D::dropIfBroken() {
-    const b2Vec2 p = body_->GetPosition(), v = body_->GetLinearVelocity();
-    const float a = body_->GetAngle(), w = body_->GetAngularVelocity();
-    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y) &&
-        std::isfinite(a) && std::isfinite(w))
-        return false;
+void RigidBody2D::dropBroken() {
     logError("RigidBody2D ", object().path(), ": its pose or motion stopped being finite; the object is removed");
     body_->SetEnabled(false); // out of the broad phase now, before a NaN box reaches it
     scene().remove(object());
-    return true;
 }
 
 void RigidBody2D::setMass(float m) {
@@ -230,6 +224,7 @@ void RigidBody2D::setAngularDrag(float d) {
 void RigidBody2D::setFreezePositionX(bool on) {
     freezePositionX_ = on;
     if (body_) lockedX_ = body_->GetPosition().x;
+    noteStepWork();
 }
 
 void RigidBody2D::setFreezeRotation(bool on) {
@@ -256,6 +251,7 @@ void RigidBody2D::setSimulated(bool on) {
 void RigidBody2D::setContinuous(bool on) {
     if (continuous_ == on) return;
     continuous_ = on;
+    noteStepWork();
     // Swept bodies meet terrain's chain skin, the others its solid backing.
     if (body_)
         for (Collider2D* c : collidersOnBody()) c->applyFilter();
@@ -345,6 +341,7 @@ void RigidBody2D::movePosition(Vec2 worldTarget) {
     if (refused("move target", worldTarget, kMaxCoordinate)) return;
     hasMoveTarget_ = true;
     moveTarget_ = worldTarget;
+    noteStepWork();
 }
 
 std::optional<Vec2> RigidBody2D::pendingMoveTarget() const {
@@ -356,6 +353,7 @@ void RigidBody2D::moveRotation(float degrees) {
     if (refused("rotation target", degrees, 1e9f)) return;
     hasRotationTarget_ = true;
     rotationTarget_ = degrees;
+    noteStepWork();
 }
 
 bool RigidBody2D::isAwake() const { return body_ && body_->IsAwake(); }
@@ -368,51 +366,29 @@ float RigidBody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2De
 
 // ---- the step ----
 
-void RigidBody2D::findBodyAbove() {
+void RigidBody2D::findBodyAbove(BodyStep2D& step) {
     bodyAbove_ = nullptr;
-    hasBodyAbove_ = false;
+    step.hasBodyAbove = false;
     for (Object* o = object().parent(); o; o = o->parent())
         if (auto* b = o->get<RigidBody2D>(); b && b->box2dBody()) {
             bodyAbove_ = b;
-            hasBodyAbove_ = true;
+            step.hasBodyAbove = true;
             return;
         }
 }
 
-bool RigidBody2D::bodyAboveMayHaveMoved(uint64_t step) const {
-    if (!hasBodyAbove_) return false;
-    const RigidBody2D* above = bodyAbove_.get();
-    return !above || !above->box2dBody() || above->movedInStep_ == step;
+void RigidBody2D::syncLayer() {
+    int layer = object().layer();
+    if (layer == syncedLayer_) return;
+    syncedLayer_ = layer;
+    for (Collider2D* c : collidersOnBody())
+        if (&c->object() == &object()) c->layerChanged(layer);
 }
 
-void RigidBody2D::refreshParentTransform(uint64_t tree) {
-    if (parentTree_ == tree) return;
-    parentTree_ = tree;
-    Object* parent = object().parent();
-    parentTransform_ = parent ? &parent->transform() : nullptr;
-}
-
-void RigidBody2D::syncFromTransform(SyncPass& pass) {
-    if (pass.layersChanged)
-        if (int layer = object().layer(); layer != syncedLayer_) {
-            syncedLayer_ = layer;
-            for (Collider2D* c : collidersOnBody())
-                if (&c->object() == &object()) c->layerChanged(layer);
-        }
-    Transform& t = *ownTransform_;
-    // The chain's stamp, the parent's part shared with the siblings just before.
-    refreshParentTransform(pass.tree);
-    uint64_t stamp = t.changeStamp();
-    if (parentTransform_) {
-        if (parentTransform_ != pass.lastParent) {
-            pass.lastParent = parentTransform_;
-            pass.lastParentChain = parentTransform_->chainChangeStamp();
-        }
-        stamp = std::max(stamp, pass.lastParentChain);
-    }
-    if (stamp == syncedStamp_) return;
-    syncedStamp_ = stamp;
-    findBodyAbove(); // the move may have been a new parent
+void RigidBody2D::teleportToTransform(BodyStep2D& step, uint64_t stamp) {
+    step.syncedStamp = stamp;
+    findBodyAbove(step); // the move may have been a new parent
+    Transform& t = *step.transform;
     if (refused("position", t.position2(), kMaxCoordinate) || refused("rotation", t.rotationZ(), 1e9f)) return;
     float angle = nearestAngle(body_->GetAngle(), t.rotationZ() * kDeg2Rad);
     body_->SetTransform(toB2(t.position2()), angle);
@@ -432,8 +408,19 @@ std::vector<Collider2D*> RigidBody2D::collidersOnBody() const {
     return out;
 }
 
-void RigidBody2D::prepareStep(float dt, Vec2 gravity) {
-    wasAwake_ = body_->IsAwake();
+bool RigidBody2D::hasStepWork() const {
+    return hasMoveTarget_ || hasRotationTarget_ || movedLinear_ || movedAngular_ || freezePositionX_ ||
+           continuous_ || sweptAway_.any();
+}
+
+void RigidBody2D::noteStepWork() {
+    if (!body_) return;
+    if (Physics2D* w = world())
+        if (BodyStep2D* step = w->stepOf(*this)) step->componentWork = hasStepWork();
+}
+
+void RigidBody2D::prepareStep(BodyStep2D& step, float dt, Vec2 gravity) {
+    step.wasAwake = body_->IsAwake();
     bool dynamic = body_->GetType() == b2_dynamicBody;
     if (hasMoveTarget_) {
         hasMoveTarget_ = false;
@@ -443,7 +430,7 @@ void RigidBody2D::prepareStep(float dt, Vec2 gravity) {
         if (dynamic) v = v * (1 + dt * body_->GetLinearDamping()) - gravity * body_->GetGravityScale() * dt;
         body_->SetLinearVelocity(toB2(v));
         body_->SetAwake(true);
-        wasAwake_ = true;
+        step.wasAwake = true;
     }
     if (hasRotationTarget_) {
         hasRotationTarget_ = false;
@@ -453,14 +440,14 @@ void RigidBody2D::prepareStep(float dt, Vec2 gravity) {
         if (dynamic) w *= 1 + dt * body_->GetAngularDamping();
         body_->SetAngularVelocity(w);
         body_->SetAwake(true);
-        wasAwake_ = true;
+        step.wasAwake = true;
     }
     if (freezePositionX_) {
         lockedX_ = body_->GetPosition().x;
         b2Vec2 v = body_->GetLinearVelocity();
         if (v.x != 0) body_->SetLinearVelocity(b2Vec2(0, v.y));
     }
-    if (continuous_ && dynamic && wasAwake_ && body_->IsEnabled()) {
+    if (continuous_ && dynamic && step.wasAwake && body_->IsEnabled()) {
         sweptAway_ = sweepClamp(*body_, world()->filter(), dt, gravity);
         carryPastTravelLimit(dt, gravity);
     }
@@ -485,8 +472,8 @@ void RigidBody2D::carryPastTravelLimit(float dt, Vec2 gravity) {
     sweptAway_.linear += v - slowed;
 }
 
-void RigidBody2D::finishStep() {
-    drivenThisStep_ = movedLinear_ || movedAngular_;
+void RigidBody2D::finishStep(BodyStep2D& step) {
+    step.drivenThisStep = movedLinear_ || movedAngular_;
     if (sweptAway_.any()) {
         body_->SetLinearVelocity(body_->GetLinearVelocity() + toB2(sweptAway_.linear));
         body_->SetAngularVelocity(body_->GetAngularVelocity() + sweptAway_.angular);
@@ -506,58 +493,7 @@ void RigidBody2D::finishStep() {
         if (v.x != 0) body_->SetLinearVelocity(b2Vec2(0, v.y));
         if (p.x != lockedX_) body_->SetTransform(b2Vec2(lockedX_, p.y), body_->GetAngle());
     }
-}
-
-// The z quaternion of the angle whose cosine and sine are c and s, without trigonometry.
-Quat RigidBody2D::zQuat(float c, float s) {
-    if (c > 0) {
-        float w = std::sqrt(0.5f * (1 + c));
-        return Quat(w, 0, 0, s / (2 * w));
-    }
-    float z = std::sqrt(0.5f * (1 - c));
-    if (s < 0) z = -z;
-    return z == 0 ? Quat(0, 0, 0, 1) : Quat(s / (2 * z), 0, 0, z);
-}
-
-bool RigidBody2D::writeToTransform(const WriteBackPass& pass) {
-    Transform& t = *ownTransform_;
-    if (!wasAwake_ && !body_->IsAwake() && t.chainChangeStamp() == syncedStamp_) return true;
-    // A kinematic body that nothing set moving stays where its transform puts it, so it follows an
-    // ancestor that moves (a posed figure carried by its root); the next step syncs it from there.
-    if (body_->GetType() == b2_kinematicBody && !drivenThisStep_ &&
-        body_->GetLinearVelocity() == b2Vec2_zero && body_->GetAngularVelocity() == 0)
-        return !hasBodyAbove_ || t.chainChangeStamp() == syncedStamp_;
-    const b2Transform& xf = body_->GetTransform();
-    b2Vec2 p = xf.p;
-    float c = xf.q.c, s = xf.q.s;
-    refreshParentTransform(pass.tree);
-    if (parentTransform_) {
-        // World pose through the parent (written just before when it has a body). Its inverse is
-        // kept until the parent moves, since most parents (a figure's root) never do; with no body
-        // above, only a script can move it, and the pass says whether one may have since the check.
-        Transform& pt = *parentTransform_;
-        if (hasBodyAbove_ || parentCheckedIn_ < pass.stillSince) {
-            parentCheckedIn_ = pass.number;
-            if (uint64_t stamp = pt.chainChangeStamp(); stamp != parentStamp_) {
-                parentStamp_ = stamp;
-                glm::mat4 m = pt.worldMatrix();
-                parentInverse_ =
-                    glm::inverse(glm::mat3(m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[3][0], m[3][1], 1));
-                float a = pt.rotationZ() * kDeg2Rad;
-                parentCos_ = std::cos(a);
-                parentSin_ = std::sin(a);
-            }
-        }
-        glm::vec3 local = parentInverse_ * glm::vec3(p.x, p.y, 1);
-        p.Set(local.x, local.y);
-        float lc = c * parentCos_ + s * parentSin_, ls = s * parentCos_ - c * parentSin_;
-        c = lc;
-        s = ls;
-    }
-    t.setLocalPose(Vec3(p.x, p.y, t.localPosition().z), zQuat(c, s));
-    // Just written, so newer than any ancestor's stamp.
-    syncedStamp_ = t.changeStamp();
-    return true;
+    step.componentWork = hasStepWork();
 }
 
 } // namespace engine

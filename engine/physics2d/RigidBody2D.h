@@ -3,11 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include <glm/mat3x3.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
+#include "engine/physics2d/BodyStep2D.h"
 #include "engine/physics2d/ContinuousGuard2D.h"
 
 class b2Body;
@@ -19,26 +18,6 @@ class Physics2D;
 
 // Force: acts during the next physics step only. Impulse: changes the velocity at once.
 enum class ForceMode { Force, Impulse };
-
-// What the world tells each body in a write-back: the pass's number, and the latest pass before which
-// something other than a write-back may have moved a transform or changed the tree (this one, when
-// that happened since the last). A parent pose checked in a pass since then still holds, unless a
-// body above writes it.
-// What the world tells each body in a sync: whether any layer changed since the last sync, the tree
-// stamp, and the chain stamp of the last parent asked for (siblings come one after another, and no
-// transform moves during the pass).
-struct SyncPass {
-    bool layersChanged = true;
-    uint64_t tree = 0; // Object::treeStamp()
-    const Transform* lastParent = nullptr;
-    uint64_t lastParentChain = 0;
-};
-
-struct WriteBackPass {
-    uint64_t number = 0;
-    uint64_t stillSince = 0;
-    uint64_t tree = 0; // Object::treeStamp()
-};
 
 // A simulated body. Colliders on this object and below it (down to the next body) attach to it.
 // The body exists while the component is enabled in an active object; its pose is written back to
@@ -100,8 +79,6 @@ class RigidBody2D : public Component {
 
     // For the world and its helpers.
     b2Body* box2dBody() const { return body_; }
-    // This object's transform while the body exists, else null (no object lookup on the way).
-    const Transform* cachedTransform() const { return body_ ? ownTransform_ : nullptr; }
 
   private:
     friend class Physics2D;
@@ -109,54 +86,37 @@ class RigidBody2D : public Component {
     // True (after one log line per body) when `value` is not finite or beyond `limit`.
     bool refused(const char* what, float value, float limit);
     bool refused(const char* what, Vec2 value, float limit);
-    // After a step: a body whose pose or motion is no longer finite leaves the world before it spreads.
-    bool dropIfBroken();
+    // A body whose pose or motion stopped being finite after a step leaves the world before it spreads.
+    void dropBroken();
     Physics2D* world() const;
     // Makes or drops the Box2D body to match whether the component is enabled.
     void resync();
     void createBody();
     void destroyBody();
-    // Puts the body at the transform's pose when a script moved it since the last sync.
-    void syncFromTransform(SyncPass& pass);
-    // Looks the parent's transform up again when the tree changed since the last look.
-    void refreshParentTransform(uint64_t tree);
-    void prepareStep(float dt, Vec2 gravity);
+    // Refilters the colliders on this object when its layer changed since the last sync.
+    void syncLayer();
+    // Puts the body at the transform's pose, a script having moved it (the chain stamp moved on).
+    void teleportToTransform(BodyStep2D& step, uint64_t stamp);
+    // Move targets, the horizontal lock and the sweep, before and after the step; the world calls
+    // these only while `step.componentWork` says there is such work.
+    void prepareStep(BodyStep2D& step, float dt, Vec2 gravity);
     // A swept body faster than Box2D lets a body travel in one step covers the excess by a jump
     // along the path the sweep found clear.
     void carryPastTravelLimit(float dt, Vec2 gravity);
-    void finishStep();
-    // Asleep when the step began and still: nothing of finishStep's applies.
-    bool sleptThroughStep() const { return !wasAwake_ && !isAwake(); }
+    void finishStep(BodyStep2D& step);
+    bool hasStepWork() const;
+    // Tells the world's entry after a setter that may start or end such work.
+    void noteStepWork();
     // The nearest ancestor with a body, which can move this transform by writing its own.
-    void findBodyAbove();
-    // Whether that ancestor may have written its pose in write-back `step` (yes when it is gone).
-    bool bodyAboveMayHaveMoved(uint64_t step) const;
-    // Writes the body pose to the transform when it moved (or an ancestor body did). False when the
-    // transform is left behind its parents' latest move (a resting kinematic body under a moving
-    // one), so the next step must sync it.
-    bool writeToTransform(const WriteBackPass& pass);
-    static Quat zQuat(float cosine, float sine);
+    void findBodyAbove(BodyStep2D& step);
     void applyMass();
     void refreshBodyType();
     int depth() const;
     std::vector<Collider2D*> collidersOnBody() const;
 
-    // What the step's passes read and write of every body, together and first, so a pass over 2000
-    // bodies touches as few cache lines of each as it can.
     b2Body* body_ = nullptr;
-    Transform* ownTransform_ = nullptr; // this object's; set with the body
-    Transform* parentTransform_ = nullptr; // the parent object's, looked up again when the tree changes
-    uint64_t parentTree_ = ~uint64_t(0);   // Object::treeStamp() when parentTransform_ was looked up
-    uint64_t syncedStamp_ = 0;
-    uint64_t parentStamp_ = ~uint64_t(0);
-    uint64_t parentCheckedIn_ = 0; // the write-back pass that last compared parentStamp_
-    uint64_t movedInStep_ = 0;     // the last write-back that passed this body's pose on
-    float parentCos_ = 1, parentSin_ = 0;
-    glm::mat3 parentInverse_{1};
+    uint32_t stepSlot_ = 0; // this body's entry in the world's step data, while its handle is there
     SweptAway sweptAway_;
-    bool wasAwake_ = false;
-    bool hasBodyAbove_ = false;
-    bool drivenThisStep_ = false; // moved by movePosition or moveRotation during the last step
     bool hasMoveTarget_ = false;
     bool hasRotationTarget_ = false;
     bool movedLinear_ = false;
@@ -180,7 +140,6 @@ class RigidBody2D : public Component {
     float rotationTarget_ = 0;
     Ref<RigidBody2D> bodyAbove_;
     float lockedX_ = 0;
-    bool registered_ = false;
     bool warned_ = false;
 };
 
