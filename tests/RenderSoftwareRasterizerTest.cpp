@@ -195,15 +195,25 @@ TEST(SoftwarePixels, RunsOfEveryLengthMatchThePixelByPixelForms) {
             for (uint32_t& p : before) p = uint32_t(random());
             const uint32_t colour = uint32_t(random());
             const BlendSource source(colour >> 24, (colour >> 16) & 0xff, (colour >> 8) & 0xff, colour & 0xff);
-            std::vector<uint32_t> filled = before, blended = before, expectFilled = before, expectBlended = before;
+            // Texels of every alpha, the shortcuts' 0 and 255 among them.
+            std::vector<uint32_t> texels(size_t(count), 0u);
+            for (uint32_t& t : texels) {
+                t = uint32_t(random());
+                if (random() % 4 == 0) t = (t & 0x00ffffffu) | (random() % 2 ? 0xff000000u : 0);
+            }
+            std::vector<uint32_t> filled = before, blended = before, overlaid = before;
+            std::vector<uint32_t> expectFilled = before, expectBlended = before, expectOverlaid = before;
             fillPixels(filled.data() + start, count, colour);
             blendPixels(blended.data() + start, count, source);
+            blendTexels(overlaid.data() + start, texels.data(), count);
             for (int i = start; i < start + count; ++i) {
                 expectFilled[size_t(i)] = colour;
                 expectBlended[size_t(i)] = blendOver(before[size_t(i)], source);
+                expectOverlaid[size_t(i)] = blendOver(before[size_t(i)], texels[size_t(i - start)]);
             }
             ASSERT_EQ(filled, expectFilled) << start << "+" << count;
             ASSERT_EQ(blended, expectBlended) << start << "+" << count;
+            ASSERT_EQ(overlaid, expectOverlaid) << start << "+" << count;
         }
 }
 

@@ -80,6 +80,30 @@ inline void blendPixels(uint32_t* pixels, int count, const BlendSource& s) {
     for (; i < count; ++i) pixels[i] = blendOver(pixels[i], s);
 }
 
+// Texels with their own alpha over a run of pixels; the same bytes as blendOver pixel by pixel (its
+// shortcuts for alpha 0 and 255 are what the general sum gives there too, so no lane branches).
+inline void blendTexels(uint32_t* pixels, const uint32_t* texels, int count) {
+    int i = count >= 8 && kWideVectors ? blendTexelsWide(pixels, texels, count) : 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    // The alpha lane is multiplied by 255 (it stays the texel's alpha), the colour lanes by alpha.
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+    auto two = [&](__m128i d, __m128i t) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xff), 0xff);
+        const __m128i multiplier = _mm_or_si128(_mm_and_si128(alphaLanes, full), _mm_andnot_si128(alphaLanes, alpha));
+        return _mm_add_epi16(div255(_mm_mullo_epi16(t, multiplier)), div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha))));
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i d = _mm_loadu_si128(at), t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        _mm_storeu_si128(at, _mm_packus_epi16(two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero)),
+                                              two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero))));
+    }
+#endif
+    for (; i < count; ++i) pixels[i] = blendOver(pixels[i], texels[i]);
+}
+
 // Multiplies each channel by a modulation colour (255 keeps it).
 inline uint32_t modulate(uint32_t argb, uint32_t ma, uint32_t mr, uint32_t mg, uint32_t mb) {
     return packArgb(div255((argb >> 24) * ma), div255(((argb >> 16) & 0xff) * mr),

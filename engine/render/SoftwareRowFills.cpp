@@ -78,8 +78,11 @@ void copyImage(const RasterTarget& target, SDL_Rect area, const RasterTexture& i
     for (int y = span.top; y < span.bottom; ++y, position += rows.step) {
         const uint32_t* source = image.pixels + std::min(int(position >> 16), image.height - 1) * image.pitch;
         uint32_t* row = target.row(y);
-        if (unscaled && plain && !blend) {
-            std::copy(source + (span.left - area.x), source + (span.right - area.x), row + span.left);
+        if (unscaled && plain) {
+            if (blend)
+                blendTexels(row + span.left, source + (span.left - area.x), span.right - span.left);
+            else
+                std::copy(source + (span.left - area.x), source + (span.right - area.x), row + span.left);
             continue;
         }
         uint32_t column = columns.first;

@@ -45,7 +45,34 @@ WIDE inline __m256i averageQuad(const uint32_t* t, const uint32_t* b) {
     return _mm256_srli_epi16(_mm256_add_epi16(sum, two), 2);
 }
 
+WIDE inline __m256i div255Lanes(__m256i x) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels' worth of texels over two of pixels, in each half: see blendTexels.
+WIDE inline __m256i blendTexelLanes(__m256i d, __m256i t) {
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xff), 0xff);
+    const __m256i multiplier = _mm256_or_si256(_mm256_and_si256(alphaLanes, full), _mm256_andnot_si256(alphaLanes, alpha));
+    return _mm256_add_epi16(div255Lanes(_mm256_mullo_epi16(t, multiplier)),
+                            div255Lanes(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, alpha))));
+}
+
 } // namespace
+
+WIDE int blendTexelsWide(uint32_t* pixels, const uint32_t* texels, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(pixels + i);
+        const __m256i d = _mm256_loadu_si256(at), t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        _mm256_storeu_si256(at, _mm256_packus_epi16(blendTexelLanes(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(t, zero)),
+                                                    blendTexelLanes(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(t, zero))));
+    }
+    return i;
+}
 
 WIDE int blendPixelsWide(uint32_t* pixels, int count, const BlendSource& s) {
     const __m256i zero = _mm256_setzero_si256();
@@ -83,6 +110,7 @@ WIDE int averageRowPairsWide(const uint32_t* top, const uint32_t* bottom, uint32
 bool detectWideVectors() { return false; }
 int fillPixelsWide(uint32_t*, int, uint32_t) { return 0; }
 int blendPixelsWide(uint32_t*, int, const BlendSource&) { return 0; }
+int blendTexelsWide(uint32_t*, const uint32_t*, int) { return 0; }
 int averageRowPairsWide(const uint32_t*, const uint32_t*, uint32_t*, int) { return 0; }
 
 #endif

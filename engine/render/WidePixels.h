@@ -17,6 +17,7 @@ inline const bool kWideVectors = detectWideVectors();
 // narrow loop finishes the rest.
 int fillPixelsWide(uint32_t* pixels, int count, uint32_t argb);
 int blendPixelsWide(uint32_t* pixels, int count, const BlendSource& source);
+int blendTexelsWide(uint32_t* pixels, const uint32_t* texels, int count);
 // Output pixels 2x2-averaged from two fine rows (see averageDown).
 int averageRowPairsWide(const uint32_t* top, const uint32_t* bottom, uint32_t* out, int width);
 
