@@ -103,8 +103,8 @@ bool Physics2D::overlapsByContacts(const Collider2D& collider, std::vector<Colli
     b2Body* body = owner ? owner->box2dBody() : nullptr;
     if (!body || body->GetType() != b2_dynamicBody) return false;
     const std::vector<b2Fixture*>& own = collider.fixtures();
-    const uintptr_t self = packHandle(collider.handle()); // what each of its fixtures carries
-    auto isOwn = [&](b2Fixture* f) { return f->GetUserData().pointer == self; };
+    // By address: the contact's fixtures are then not read unless one is the collider's own.
+    auto isOwn = [&](b2Fixture* f) { return std::find(own.begin(), own.end(), f) != own.end(); };
     auto overlaps = [&](b2Fixture& mine, int mineChild, b2Fixture& other, int otherChild) {
         const b2Transform& otherAt = other.GetBody()->GetTransform();
         if (mine.GetShape()->GetType() != b2Shape::e_circle)
