@@ -9,6 +9,7 @@ namespace engine {
 
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 120;
+const std::string kUntagged = "Untagged";
 
 // The subtree with children before their parents, the order removal runs hooks in.
 std::vector<Object*> childrenFirst(Object& root) {
@@ -73,8 +74,6 @@ void Scene::registerComponent(Component& c) {
     c.sequence_ = ++sequence_;
     structureChanged();
     byType_[typeid(c)].push_back({c.sequence_, c.handle_});
-    if (dormant_ || dynamic_cast<Transform*>(&c)) return;
-    joining_.push_back(&c);
 }
 
 void Scene::queueStart(Component& c) {
@@ -152,9 +151,36 @@ Object* Scene::findObject(const std::string& name) const {
 
 std::vector<Object*> Scene::findWithTag(const std::string& tag) const {
     std::vector<Object*> out;
-    for (auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyed_) out.push_back(o.get());
+    if (tag == kUntagged) {
+        for (auto& o : objects_)
+            if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyed_) out.push_back(o.get());
+        return out;
+    }
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return out;
+    for (Object* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyed_) out.push_back(o);
     return out;
+}
+
+std::vector<Object*>::iterator Scene::placeIn(std::vector<Object*>& list, uint64_t sequence) {
+    return std::lower_bound(list.begin(), list.end(), sequence,
+                            [](const Object* o, uint64_t s) { return o->sequence_ < s; });
+}
+
+void Scene::retag(Object& object, const std::string& oldTag) {
+    unlistTag(object, oldTag);
+    if (object.tag_ == kUntagged) return;
+    auto& list = byTag_[object.tag_];
+    list.insert(placeIn(list, object.sequence_), &object);
+}
+
+void Scene::unlistTag(Object& object, const std::string& tag) {
+    if (tag == kUntagged) return;
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return;
+    if (auto pos = placeIn(it->second, object.sequence_); pos != it->second.end() && *pos == &object)
+        it->second.erase(pos);
 }
 
 bool Scene::sendMessageTo(const std::string& objectName, const std::string& method, const Arg& arg) {
@@ -176,6 +202,7 @@ Object& Scene::cloneTree(const Object& original, Object* parent, CopyContext& ma
                          std::vector<std::pair<Component*, const Component*>>& pairs) {
     Object& o = newObject(original.name_, parent);
     o.tag_ = original.tag_;
+    retag(o, kUntagged);
     o.layer_ = original.layer_;
     o.activeSelf_ = original.activeSelf_;
     o.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
@@ -322,6 +349,7 @@ void Scene::dropRetiredFromLists() {
     frameCallers_.erase(keys);
     stepCallers_.erase(keys);
     std::erase_if(joining_, [](Component* c) { return c->destroyPending_ || c->object_->destroyed_; });
+    for (Object* o : retiredObjects_) unlistTag(*o, o->tag_);
     // Each type's list is in creation order: the gone are found by their sequence, marked, then the
     // lists they were in closed up.
     std::vector<std::vector<TypeEntry>*> touched;
@@ -407,6 +435,7 @@ void Scene::runStarts() {
     for (Component* c : ready) {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        if (!dynamic_cast<Transform*>(c)) joining_.push_back(c);
         c->onStart();
     }
 }

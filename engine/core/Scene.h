@@ -129,6 +129,11 @@ class Scene {
     void destroyNow(Object& object);
     void destroyComponentNow(Component& c);
     void retire(Object& object);
+    // Moves the object from the list of its old tag to that of its present one.
+    void retag(Object& object, const std::string& oldTag);
+    void unlistTag(Object& object, const std::string& tag);
+    // Where an object of that sequence stands or would stand in a list in creation order.
+    static std::vector<Object*>::iterator placeIn(std::vector<Object*>& list, uint64_t sequence);
     // What the end of the frame frees, taken out of the lists that name it without walking the rest.
     void dropRetiredFromLists();
     void freeRetired();
@@ -155,8 +160,10 @@ class Scene {
     static uint64_t nextStructureVersion();
     void structureChanged() { structureVersion_ = nextStructureVersion(); }
     std::vector<std::unique_ptr<Object>> objects_; // in creation order, so by sequence
-    // The components whose frame or step hook may do something, in execution order; components
-    // registered since the last pass wait in joining_ (in creation order) to be merged in.
+    // The started components whose frame or step hook may do something, in execution order; those
+    // started since the last pass wait in joining_ to be merged in. Only a start pass starts a
+    // component, just before the callers are brought up to date, so one never started (thousands of
+    // sprites in inactive pools) is never walked.
     CallerList frameCallers_;
     CallerList stepCallers_;
     std::vector<Component*> joining_;
@@ -173,6 +180,8 @@ class Scene {
         Handle handle;
     };
     std::unordered_map<std::type_index, std::vector<TypeEntry>> byType_;
+    // Objects by tag, in creation order; the default tag is not listed (nearly every object has it).
+    std::unordered_map<std::string, std::vector<Object*>> byTag_;
     std::vector<Ref<Object>> pendingRemoval_;
     std::vector<Handle> pendingComponentRemoval_;
     std::vector<TimedRemoval> timedRemoval_;
