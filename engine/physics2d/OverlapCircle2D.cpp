@@ -124,16 +124,18 @@ bool Physics2D::overlapsByContacts(const Collider2D& collider, std::vector<Colli
             addOnce(found, colliderOf(*other));
     }
     // Box2D pairs nothing with a body jointed without collision: those few are tested here, the
-    // shapes first (the filter may hash).
+    // filter first (a figure's neighbouring segments share its group, which answers at once).
     for (b2JointEdge* j = body->GetJointList(); j; j = j->next) {
         if (j->joint->GetCollideConnected()) continue;
         for (b2Fixture* mine : own)
-            for (b2Fixture* other = j->other->GetFixtureList(); other; other = other->GetNext())
+            for (b2Fixture* other = j->other->GetFixtureList(); other; other = other->GetNext()) {
+                if (!filter_->ShouldCollide(mine, other)) continue;
                 for (int child = 0; child < other->GetShape()->GetChildCount(); ++child)
-                    if (overlaps(*mine, 0, *other, child) && filter_->ShouldCollide(mine, other)) {
+                    if (overlaps(*mine, 0, *other, child)) {
                         addOnce(found, colliderOf(*other));
                         break;
                     }
+            }
     }
     return true;
 }
