@@ -24,6 +24,14 @@ std::vector<Object*> childrenFirst(Object& root) {
     std::reverse(order.begin(), order.end());
     return order;
 }
+// Most callers are passed over (a disabled animator, an effect on an inactive object), so the loops
+// wait on one component and its object after another: ask for them a few callers ahead. Hints
+// only; every listed caller is alive, so reading its object's address is safe.
+void fetchAhead(const CallerList& callers, size_t i) {
+    constexpr size_t kComponents = 8, kObjects = 4;
+    if (i + kComponents < callers.size()) __builtin_prefetch(callers[i + kComponents]);
+    if (i + kObjects < callers.size()) __builtin_prefetch(&callers[i + kObjects]->object());
+}
 } // namespace
 
 uint64_t Scene::nextStructureVersion() {
@@ -461,6 +469,7 @@ void Scene::frame() {
         refreshCallers();
         size_t n = stepCallers_.size();
         for (size_t i = 0; i < n; ++i) {
+            fetchAhead(stepCallers_, i);
             Component* c = stepCallers_[i];
             if (c->started_ && !c->stepEmpty_ && c->isActiveAndEnabled()) {
                 c->onPhysicsStep();
@@ -478,6 +487,7 @@ void Scene::frame() {
     refreshCallers();
     size_t n = frameCallers_.size();
     for (size_t i = 0; i < n; ++i) {
+        fetchAhead(frameCallers_, i);
         Component* c = frameCallers_[i];
         if (c->started_ && !c->frameEmpty_ && c->isActiveAndEnabled()) {
             c->onFrame();
