@@ -34,8 +34,16 @@ void AudioSystem::add(SoundSource& source) {
 void AudioSystem::remove(SoundSource& source) { std::erase(sources_, Ref<SoundSource>(&source)); }
 
 void AudioSystem::lateFrame() {
-    std::erase_if(sources_, [](const Ref<SoundSource>& ref) { return !ref; });
-    for (const Ref<SoundSource>& ref : sources_) ref->applyFields();
+    // One pass that drops the destroyed and hands over the rest's fields, in the list's order. Only
+    // sources are ever listed, so the handle's component needs no checked cast.
+    size_t kept = 0;
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        auto* source = static_cast<SoundSource*>(HandleTable::component(sources_[i].handle()));
+        if (!source) continue;
+        sources_[kept++] = sources_[i];
+        source->applyFields();
+    }
+    sources_.resize(kept);
     service_.advance(scene().time().unscaledDeltaTime);
 }
 

@@ -38,8 +38,14 @@ std::shared_ptr<const SoundClip> SoundSource::resolve(const ClipRef& ref, const 
 }
 
 void SoundSource::applyFields(bool aboutToPlay) {
+    // The voice has every field already and no clip waits to be made: most sources, most frames.
+    const Applied now{volume, pitch, priority, loop, mute};
+    if (!aboutToPlay && voice_ && now == applied_ && clip == resolvedName_ &&
+        (resolved_ || !resolvedNameKnown_ || !voice_->isPlaying()))
+        return;
     Voice* v = voice();
     if (!v) return;
+    applied_ = now;
     // Checked once per name, so an unknown name is reported once, not every frame.
     if (!(clip == resolvedName_)) {
         resolvedName_ = clip;

@@ -57,6 +57,14 @@ class SoundSource : public Component {
     std::shared_ptr<const SoundClip> resolve(const ClipRef& ref, const char* field);
 
     std::unique_ptr<Voice> voice_;
+    // The fields as last handed to the voice (read only once the voice exists, so after a hand-over).
+    struct Applied {
+        float volume = 0, pitch = 0;
+        int priority = 0;
+        bool loop = false, mute = false;
+        bool operator==(const Applied&) const = default;
+    };
+    Applied applied_;
     ClipRef resolvedName_;
     bool resolvedNameKnown_ = false;
     std::shared_ptr<const SoundClip> resolved_;

@@ -69,6 +69,13 @@ thread_local uint64_t layerChanges = 0;
 uint64_t Object::treeStamp() { return treeChanges; }
 uint64_t Object::layerStamp() { return layerChanges; }
 
+void Object::setTag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(t);
+    scene_->retag(*this, old);
+}
+
 void Object::setLayer(int l) {
     if (l == layer_) return;
     layer_ = l;

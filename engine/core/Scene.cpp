@@ -9,6 +9,7 @@ namespace engine {
 
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 120;
+const std::string kUntagged = "Untagged";
 
 // The subtree with children before their parents, the order removal runs hooks in.
 std::vector<Object*> childrenFirst(Object& root) {
@@ -22,6 +23,14 @@ std::vector<Object*> childrenFirst(Object& root) {
     }
     std::reverse(order.begin(), order.end());
     return order;
+}
+// Most callers are passed over (a disabled animator, an effect on an inactive object), so the loops
+// wait on one component and its object after another: ask for them a few callers ahead. Hints
+// only; every listed caller is alive, so reading its object's address is safe.
+void fetchAhead(const CallerList& callers, size_t i) {
+    constexpr size_t kComponents = 8, kObjects = 4;
+    if (i + kComponents < callers.size()) __builtin_prefetch(callers[i + kComponents]);
+    if (i + kObjects < callers.size()) __builtin_prefetch(&callers[i + kObjects]->object());
 }
 } // namespace
 
@@ -72,10 +81,7 @@ void Scene::registerComponent(Component& c) {
     c.handle_ = HandleTable::acquire(&c);
     c.sequence_ = ++sequence_;
     structureChanged();
-    byType_[typeid(c)].push_back(c.handle_);
-    if (dormant_ || dynamic_cast<Transform*>(&c)) return;
-    ordered_.push_back(&c);
-    orderDirty_ = true;
+    byType_[typeid(c)].push_back({c.sequence_, c.handle_});
 }
 
 void Scene::queueStart(Component& c) {
@@ -153,9 +159,36 @@ Object* Scene::findObject(const std::string& name) const {
 
 std::vector<Object*> Scene::findWithTag(const std::string& tag) const {
     std::vector<Object*> out;
-    for (auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyed_) out.push_back(o.get());
+    if (tag == kUntagged) {
+        for (auto& o : objects_)
+            if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyed_) out.push_back(o.get());
+        return out;
+    }
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return out;
+    for (Object* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyed_) out.push_back(o);
     return out;
+}
+
+std::vector<Object*>::iterator Scene::placeIn(std::vector<Object*>& list, uint64_t sequence) {
+    return std::lower_bound(list.begin(), list.end(), sequence,
+                            [](const Object* o, uint64_t s) { return o->sequence_ < s; });
+}
+
+void Scene::retag(Object& object, const std::string& oldTag) {
+    unlistTag(object, oldTag);
+    if (object.tag_ == kUntagged) return;
+    auto& list = byTag_[object.tag_];
+    list.insert(placeIn(list, object.sequence_), &object);
+}
+
+void Scene::unlistTag(Object& object, const std::string& tag) {
+    if (tag == kUntagged) return;
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return;
+    if (auto pos = placeIn(it->second, object.sequence_); pos != it->second.end() && *pos == &object)
+        it->second.erase(pos);
 }
 
 bool Scene::sendMessageTo(const std::string& objectName, const std::string& method, const Arg& arg) {
@@ -177,6 +210,7 @@ Object& Scene::cloneTree(const Object& original, Object* parent, CopyContext& ma
                          std::vector<std::pair<Component*, const Component*>>& pairs) {
     Object& o = newObject(original.name_, parent);
     o.tag_ = original.tag_;
+    retag(o, kUntagged);
     o.layer_ = original.layer_;
     o.activeSelf_ = original.activeSelf_;
     o.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
@@ -245,6 +279,7 @@ void Scene::retire(Object& o) {
     }
     o.destroyed_ = true;
     retiredSince_ = true;
+    retiredObjects_.push_back(&o);
     structureChanged();
 }
 
@@ -266,20 +301,24 @@ void Scene::destroyComponentNow(Component& c) {
     stopRoutines(c);
     c.destroyPending_ = true;
     retiredSince_ = true;
+    trimmedObjects_.push_back(c.object_);
     structureChanged();
 }
 
 void Scene::endOfFrame() {
-    for (auto it = timedRemoval_.begin(); it != timedRemoval_.end();) {
-        if (!it->object) {
-            it = timedRemoval_.erase(it);
-        } else if (it->at <= time().time + 1e-9) {
-            remove(*it->object);
-            it = timedRemoval_.erase(it);
-        } else {
-            ++it;
+    // One pass, keeping the order in which the removals were asked for.
+    size_t kept = 0;
+    for (size_t i = 0; i < timedRemoval_.size(); ++i) {
+        TimedRemoval& r = timedRemoval_[i];
+        if (!r.object) continue;
+        if (r.at <= time().time + 1e-9) {
+            remove(*r.object);
+            continue;
         }
+        if (kept != i) timedRemoval_[kept] = std::move(r);
+        ++kept;
     }
+    timedRemoval_.resize(kept);
     // Hooks may ask for more removals; keep going until none is left.
     while (!pendingRemoval_.empty() || !pendingComponentRemoval_.empty()) {
         std::vector<Handle> comps;
@@ -294,57 +333,96 @@ void Scene::endOfFrame() {
     // Free what was retired; handles go stale here.
     if (!retiredSince_) return;
     retiredSince_ = false;
-    callersDirty_ = true;
     structureChanged();
-    bool anyComponent = false;
-    for (auto& o : objects_)
+    auto bySequence = [](const Object* a, const Object* b) { return a->sequence_ < b->sequence_; };
+    std::sort(retiredObjects_.begin(), retiredObjects_.end(), bySequence);
+    std::sort(trimmedObjects_.begin(), trimmedObjects_.end(), bySequence);
+    trimmedObjects_.erase(std::unique(trimmedObjects_.begin(), trimmedObjects_.end()), trimmedObjects_.end());
+    dropRetiredFromLists();
+    freeRetired();
+}
+
+void Scene::dropRetiredFromLists() {
+    std::vector<Component*> gone;
+    for (Object* o : retiredObjects_)
+        for (auto& c : o->components_) gone.push_back(c.get());
+    for (Object* o : trimmedObjects_)
         if (!o->destroyed_)
             for (auto& c : o->components_)
-                if (c->destroyPending_) anyComponent = true;
-    auto dead = [](Component* c) { return c->destroyPending_ || c->object().destroyed_; };
-    ordered_.erase(std::remove_if(ordered_.begin(), ordered_.end(), dead), ordered_.end());
-    if (anyComponent)
-        for (auto& o : objects_) {
-            if (o->destroyed_) continue;
-            auto& cs = o->components_;
-            cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyPending_; }),
-                     cs.end());
+                if (c->destroyPending_) gone.push_back(c.get());
+    std::vector<CallerList::Entry> keys;
+    keys.reserve(gone.size());
+    for (Component* c : gone) keys.push_back({c->type_->order, c->sequence_, c});
+    std::sort(keys.begin(), keys.end());
+    frameCallers_.erase(keys);
+    stepCallers_.erase(keys);
+    std::erase_if(joining_, [](Component* c) { return c->destroyPending_ || c->object_->destroyed_; });
+    for (Object* o : retiredObjects_) unlistTag(*o, o->tag_);
+    // Each type's list is in creation order: the gone are found by their sequence, marked, then the
+    // lists they were in closed up.
+    std::vector<std::vector<TypeEntry>*> touched;
+    for (Component* c : gone) {
+        auto it = byType_.find(typeid(*c));
+        if (it == byType_.end()) continue;
+        auto& list = it->second;
+        auto at = std::lower_bound(list.begin(), list.end(), c->sequence_,
+                                   [](const TypeEntry& e, uint64_t s) { return e.sequence < s; });
+        if (at == list.end() || at->sequence != c->sequence_) continue;
+        at->handle = Handle{};
+        if (std::find(touched.begin(), touched.end(), &list) == touched.end()) touched.push_back(&list);
+    }
+    for (auto* list : touched) std::erase_if(*list, [](const TypeEntry& e) { return !e.handle; });
+}
+
+// Components of live objects first, then the objects, each in creation order as a sweep over every
+// object would free them: the handle slots they give back are taken again in that order.
+void Scene::freeRetired() {
+    for (Object* o : trimmedObjects_) {
+        if (o->destroyed_) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyPending_; }), cs.end());
+    }
+    trimmedObjects_.clear();
+    if (!retiredObjects_.empty()) {
+        auto first = std::lower_bound(objects_.begin(), objects_.end(), retiredObjects_.front()->sequence_,
+                                      [](const std::unique_ptr<Object>& o, uint64_t s) { return o->sequence_ < s; });
+        size_t out = size_t(first - objects_.begin()), next = 0;
+        for (size_t i = out; i < objects_.size(); ++i) {
+            if (next < retiredObjects_.size() && objects_[i].get() == retiredObjects_[next]) {
+                objects_[i].reset();
+                ++next;
+                continue;
+            }
+            if (out != i) objects_[out] = std::move(objects_[i]);
+            ++out;
         }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
-                   objects_.end());
-    for (auto& [type, list] : byType_)
-        list.erase(
-            std::remove_if(list.begin(), list.end(), [](Handle h) { return !HandleTable::component(h); }),
-            list.end());
+        objects_.resize(out);
+    }
+    retiredObjects_.clear();
 }
 
 // ---- frame loop ----
 
-// Components come in at the end with ever larger sequences and leave without disturbing the rest:
-// only the run after the sorted part is sorted, then merged in (a footstep's effect every few frames
-// in a crowd would otherwise re-sort thousands).
-void Scene::sortIfNeeded() {
-    if (!orderDirty_) return;
-    auto before = [](Component* a, Component* b) {
-        if (a->type_->order != b->type_->order) return a->type_->order < b->type_->order;
-        return a->sequence_ < b->sequence_;
-    };
-    auto sortedEnd = std::is_sorted_until(ordered_.begin(), ordered_.end(), before);
-    std::sort(sortedEnd, ordered_.end(), before);
-    std::inplace_merge(ordered_.begin(), sortedEnd, ordered_.end(), before);
-    orderDirty_ = false;
-    callersDirty_ = true;
-}
-
+// Newcomers are merged in and the components whose hook turned out to be the default dropped; the
+// rest of the lists stays as it is.
 void Scene::refreshCallers() {
+    if (!joining_.empty()) {
+        std::vector<CallerList::Entry> newcomers, frame, step;
+        newcomers.reserve(joining_.size());
+        for (Component* c : joining_) newcomers.push_back({c->type_->order, c->sequence_, c});
+        joining_.clear();
+        std::sort(newcomers.begin(), newcomers.end());
+        for (const CallerList::Entry& e : newcomers) {
+            if (!e.component->frameEmpty_) frame.push_back(e);
+            if (!e.component->stepEmpty_) step.push_back(e);
+        }
+        frameCallers_.merge(frame);
+        stepCallers_.merge(step);
+    }
     if (!callersDirty_) return;
     callersDirty_ = false;
-    frameCallers_.clear();
-    stepCallers_.clear();
-    for (Component* c : ordered_) {
-        if (!c->frameEmpty_) frameCallers_.push_back(c);
-        if (!c->stepEmpty_) stepCallers_.push_back(c);
-    }
+    frameCallers_.eraseIf([](const Component* c) { return c->frameEmpty_; });
+    stepCallers_.eraseIf([](const Component* c) { return c->stepEmpty_; });
 }
 
 // Only components enabled since the last pass wait here (one enabled twice may be listed twice); one
@@ -365,6 +443,7 @@ void Scene::runStarts() {
     for (Component* c : ready) {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        if (!dynamic_cast<Transform*>(c)) joining_.push_back(c);
         c->onStart();
     }
 }
@@ -384,13 +463,13 @@ void Scene::frame() {
         }
         float step = t.fixedDeltaTime;
         runStarts();
-        sortIfNeeded();
         float frameDelta = t.deltaTime;
         t.deltaTime = step;
         t.inPhysicsStep = true;
         refreshCallers();
         size_t n = stepCallers_.size();
         for (size_t i = 0; i < n; ++i) {
+            fetchAhead(stepCallers_, i);
             Component* c = stepCallers_[i];
             if (c->started_ && !c->stepEmpty_ && c->isActiveAndEnabled()) {
                 c->onPhysicsStep();
@@ -405,10 +484,10 @@ void Scene::frame() {
     if (accumulator_ < 0) accumulator_ = 0;
 
     runStarts();
-    sortIfNeeded();
     refreshCallers();
     size_t n = frameCallers_.size();
     for (size_t i = 0; i < n; ++i) {
+        fetchAhead(frameCallers_, i);
         Component* c = frameCallers_[i];
         if (c->started_ && !c->frameEmpty_ && c->isActiveAndEnabled()) {
             c->onFrame();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/CallerList.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
@@ -124,11 +125,18 @@ class Scene {
     void closeBuild();
     void runStarts();
     void runRoutines();
-    void sortIfNeeded();
     void refreshCallers();
     void destroyNow(Object& object);
     void destroyComponentNow(Component& c);
     void retire(Object& object);
+    // Moves the object from the list of its old tag to that of its present one.
+    void retag(Object& object, const std::string& oldTag);
+    void unlistTag(Object& object, const std::string& tag);
+    // Where an object of that sequence stands or would stand in a list in creation order.
+    static std::vector<Object*>::iterator placeIn(std::vector<Object*>& list, uint64_t sequence);
+    // What the end of the frame frees, taken out of the lists that name it without walking the rest.
+    void dropRetiredFromLists();
+    void freeRetired();
     Object& cloneTree(const Object& original, Object* parent, CopyContext& map,
                       std::vector<std::pair<Component*, const Component*>>& pairs);
 
@@ -151,18 +159,29 @@ class Scene {
     uint64_t structureVersion_ = nextStructureVersion();
     static uint64_t nextStructureVersion();
     void structureChanged() { structureVersion_ = nextStructureVersion(); }
-    std::vector<std::unique_ptr<Object>> objects_;
-    std::vector<Component*> ordered_;
-    bool orderDirty_ = false;
-    // The ordered components whose frame or step hook does something; rebuilt when ordered_ changes.
-    std::vector<Component*> frameCallers_;
-    std::vector<Component*> stepCallers_;
-    bool callersDirty_ = true;
-    // Something was retired since the last sweep at the end of a frame.
+    std::vector<std::unique_ptr<Object>> objects_; // in creation order, so by sequence
+    // The started components whose frame or step hook may do something, in execution order; those
+    // started since the last pass wait in joining_ to be merged in. Only a start pass starts a
+    // component, just before the callers are brought up to date, so one never started (thousands of
+    // sprites in inactive pools) is never walked.
+    CallerList frameCallers_;
+    CallerList stepCallers_;
+    std::vector<Component*> joining_;
+    bool callersDirty_ = false; // a caller's hook turned out to be the default
+    // Something was retired since the last sweep at the end of a frame: the objects themselves, and
+    // the live objects that lost components.
     bool retiredSince_ = false;
+    std::vector<Object*> retiredObjects_;
+    std::vector<Object*> trimmedObjects_;
     // Enabled but not yet started; filled by enable(), so starting never walks the other components.
     std::vector<Handle> unstarted_;
-    std::unordered_map<std::type_index, std::vector<Handle>> byType_;
+    struct TypeEntry {
+        uint64_t sequence; // the component's, so the list is sorted by it
+        Handle handle;
+    };
+    std::unordered_map<std::type_index, std::vector<TypeEntry>> byType_;
+    // Objects by tag, in creation order; the default tag is not listed (nearly every object has it).
+    std::unordered_map<std::string, std::vector<Object*>> byTag_;
     std::vector<Ref<Object>> pendingRemoval_;
     std::vector<Handle> pendingComponentRemoval_;
     std::vector<TimedRemoval> timedRemoval_;
@@ -179,8 +198,8 @@ class Scene {
 template <class T> T* Scene::find() const {
     auto it = byType_.find(typeid(T));
     if (it != byType_.end()) {
-        for (Handle h : it->second) {
-            Component* c = HandleTable::component(h);
+        for (const TypeEntry& e : it->second) {
+            Component* c = HandleTable::component(e.handle);
             if (c && !c->destroyPending_ && c->object().activeInHierarchy()) return static_cast<T*>(c);
         }
         return nullptr;

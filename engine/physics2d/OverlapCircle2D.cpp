@@ -103,8 +103,8 @@ bool Physics2D::overlapsByContacts(const Collider2D& collider, std::vector<Colli
     b2Body* body = owner ? owner->box2dBody() : nullptr;
     if (!body || body->GetType() != b2_dynamicBody) return false;
     const std::vector<b2Fixture*>& own = collider.fixtures();
-    const uintptr_t self = packHandle(collider.handle()); // what each of its fixtures carries
-    auto isOwn = [&](b2Fixture* f) { return f->GetUserData().pointer == self; };
+    // By address: the contact's fixtures are then not read unless one is the collider's own.
+    auto isOwn = [&](b2Fixture* f) { return std::find(own.begin(), own.end(), f) != own.end(); };
     auto overlaps = [&](b2Fixture& mine, int mineChild, b2Fixture& other, int otherChild) {
         const b2Transform& otherAt = other.GetBody()->GetTransform();
         if (mine.GetShape()->GetType() != b2Shape::e_circle)
@@ -124,16 +124,18 @@ bool Physics2D::overlapsByContacts(const Collider2D& collider, std::vector<Colli
             addOnce(found, colliderOf(*other));
     }
     // Box2D pairs nothing with a body jointed without collision: those few are tested here, the
-    // shapes first (the filter may hash).
+    // filter first (a figure's neighbouring segments share its group, which answers at once).
     for (b2JointEdge* j = body->GetJointList(); j; j = j->next) {
         if (j->joint->GetCollideConnected()) continue;
         for (b2Fixture* mine : own)
-            for (b2Fixture* other = j->other->GetFixtureList(); other; other = other->GetNext())
+            for (b2Fixture* other = j->other->GetFixtureList(); other; other = other->GetNext()) {
+                if (!filter_->ShouldCollide(mine, other)) continue;
                 for (int child = 0; child < other->GetShape()->GetChildCount(); ++child)
-                    if (overlaps(*mine, 0, *other, child) && filter_->ShouldCollide(mine, other)) {
+                    if (overlaps(*mine, 0, *other, child)) {
                         addOnce(found, colliderOf(*other));
                         break;
                     }
+            }
     }
     return true;
 }

@@ -69,6 +69,7 @@ void ParticleEmitter::stop() { emit = false; }
 void ParticleEmitter::clear() {
     for (Particle& p : pool_) p.alive = false;
     pending_ = 0;
+    liveEnd_ = 0;
 }
 
 int ParticleEmitter::aliveCount() const {
@@ -89,8 +90,10 @@ void ParticleEmitter::emitNow(int count) {
 void ParticleEmitter::spawnOne() {
     if (state_ == 0) state_ = seed ? seed : 1; // emitting before the first frame
     pool_.resize(size_t(std::max(maxParticles, 0)));
+    liveEnd_ = std::min(liveEnd_, pool_.size());
     auto free = std::find_if(pool_.begin(), pool_.end(), [](const Particle& p) { return !p.alive; });
     if (free == pool_.end()) return;
+    liveEnd_ = std::max(liveEnd_, size_t(free - pool_.begin()) + 1);
     float angle = (random01() - 0.5f) * spread;
     float speed = startSpeed * (1 + (random01() * 2 - 1) * speedSpread);
     Vec2 up = worldSpace ? Vec2(transform().up()) : Vec2(0, 1);
@@ -106,7 +109,9 @@ void ParticleEmitter::spawnOne() {
 void ParticleEmitter::onFrame() {
     float dt = time().deltaTime;
     if (dt <= 0) return;
-    for (Particle& p : pool_) {
+    size_t end = 0;
+    for (size_t i = 0; i < liveEnd_; ++i) {
+        Particle& p = pool_[i];
         if (!p.alive) continue;
         p.age += dt;
         if (p.age >= p.life) {
@@ -115,7 +120,9 @@ void ParticleEmitter::onFrame() {
         }
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        end = i + 1;
     }
+    liveEnd_ = end;
     if (!emit || rate <= 0) return;
     pending_ += rate * dt;
     int due = int(pending_);

@@ -57,6 +57,7 @@ class ParticleEmitter : public Renderer {
     void spawnOne();
 
     std::vector<Particle> pool_;
+    size_t liveEnd_ = 0; // no particle at or after this slot is alive: a spent effect costs no walk
     float pending_ = 0; // fractional particles owed by the rate
     uint32_t state_ = 0;
 };

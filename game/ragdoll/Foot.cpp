@@ -40,34 +40,39 @@ void Foot::onCreate() {
     }
 }
 
-bool Foot::belongsToCharacter(const engine::Object& o) const {
-    if (!character) return false;
+bool Foot::belongsToCharacter(const engine::Object& o) const { return isWithin(o, character.get()); }
+
+bool Foot::isWithin(const engine::Object& o, const engine::Object* figure) {
+    if (!figure) return false;
     for (const engine::Object* p = &o; p; p = p->parent())
-        if (p == character.get()) return true;
+        if (p == figure) return true;
     return false;
 }
 
 void Foot::onPhysicsStep() {
-    if (!_trigger || !_trigger->isActiveAndEnabled()) return;
+    // Looked up once: every use of the reference would look it up and check its type again.
+    engine::CircleCollider2D* trigger = _trigger.get();
+    if (!trigger || !trigger->isActiveAndEnabled()) return;
     // A foot Box2D has put to sleep stands still: it starts no step, and what it stands on stays
     // remembered for when it moves again.
-    if (engine::RigidBody2D* body = _trigger->attachedBody(); body && !body->isAwake()) return;
+    if (engine::RigidBody2D* body = trigger->attachedBody(); body && !body->isAwake()) return;
     auto& physics = scene().system<engine::Physics2D>();
     // The lists are kept from step to step: a crowd's feet ask every step. A foot on a dynamic body
     // reads Box2D's pairs of its trigger; a posed (kinematic) one has none with static ground and
     // asks for its circle where its transform has it.
-    if (!physics.overlapsByContacts(*_trigger, _found)) {
+    if (!physics.overlapsByContacts(*trigger, _found)) {
         const engine::Vec3 scale = transform().lossyScale();
-        const engine::Vec2 centre(transform().transformPoint(engine::Vec3(_trigger->offset(), 0)));
-        const float radius = _trigger->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        const engine::Vec2 centre(transform().transformPoint(engine::Vec3(trigger->offset(), 0)));
+        const float radius = trigger->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
         physics.overlapCircle(centre, radius, _found);
     }
     _now.clear();
+    const int layer = object().layer();
+    const engine::Object* figure = character.get();
     for (engine::Collider2D* other : _found) {
         // Other triggers are areas, not ground to step on; the rest is filtered as contacts are.
-        if (other == _trigger.get() || other->isTrigger() || belongsToCharacter(other->object()) ||
-            !physics.layersCollide(object().layer(), other->object().layer()) ||
-            physics.isIgnoringCollision(*_trigger, *other))
+        if (other == trigger || other->isTrigger() || isWithin(other->object(), figure) ||
+            !physics.layersCollide(layer, other->object().layer()) || physics.isIgnoringCollision(*trigger, *other))
             continue;
         _now.push_back(other->handle());
     }

@@ -37,6 +37,7 @@ class Foot : public engine::Component {
 
   private:
     bool belongsToCharacter(const engine::Object& o) const;
+    static bool isWithin(const engine::Object& o, const engine::Object* figure);
     engine::Ref<engine::CircleCollider2D> _trigger;
     std::vector<engine::Handle> _touching; // surfaces' colliders overlapped at the last step
     std::vector<engine::Handle> _now;      // this step's, while it is compared with the last

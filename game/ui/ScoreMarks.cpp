@@ -1,6 +1,7 @@
 #include "game/ui/ScoreMarks.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -82,7 +83,7 @@ void ScoreMarks::mark(engine::Vec2 world, int points, Kind kind) {
     }
     setText(m);
     m.object->setActive(true);
-    place(m);
+    place(m, engine::Camera::main(scene()));
 }
 
 void ScoreMarks::setText(Mark& m) {
@@ -96,6 +97,7 @@ void ScoreMarks::show(engine::Scene& scene, engine::Vec2 world, int points, Kind
 void ScoreMarks::onFrame() {
     watchFlight();
     const float dt = time().unscaledDeltaTime;
+    std::optional<const engine::Camera*> camera;
     for (Mark& m : _marks) {
         if (!m.object || !m.object->activeSelf()) continue;
         m.age += dt;
@@ -103,12 +105,12 @@ void ScoreMarks::onFrame() {
             m.object->setActive(false);
             continue;
         }
-        place(m);
+        if (!camera) camera = engine::Camera::main(scene());
+        place(m, *camera);
     }
 }
 
-void ScoreMarks::place(Mark& m) {
-    const engine::Camera* camera = engine::Camera::main(scene());
+void ScoreMarks::place(Mark& m, const engine::Camera* camera) {
     const engine::Canvas* canvas = engine::canvasOf(object());
     if (!camera || !canvas) return;
     const engine::Vec2 screen = camera->view().worldToScreen(m.world);

@@ -4,6 +4,7 @@
 #include "engine/runtime/Engine.h"
 
 namespace engine {
+class Camera;
 class Text;
 class UiRect;
 } // namespace engine
@@ -48,7 +49,9 @@ class ScoreMarks : public engine::Component {
         int points = 0;
         engine::Color color;
     };
-    void place(Mark& m);
+    // Where the camera shows the mark's spot; `camera` is the scene's main camera (looked up once a
+    // frame: the lookup walks every object).
+    void place(Mark& m, const engine::Camera* camera);
     void setText(Mark& m);
     void watchFlight();
 
