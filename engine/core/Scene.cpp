@@ -26,8 +26,9 @@ std::vector<Object*> childrenFirst(Object& root) {
 }
 // Most callers are passed over (a disabled animator, an effect on an inactive object), so the loops
 // wait on one component and its object after another: ask for them a few callers ahead. Hints
-// only; every listed caller is alive, so reading its object's address is safe.
-void fetchAhead(const CallerList& callers, size_t i) {
+// only; every listed caller is alive, so reading its object's address is safe. Forced inline: GCC
+// takes a function that only prefetches for one without effects and drops the call.
+[[gnu::always_inline]] inline void fetchAhead(const CallerList& callers, size_t i) {
     constexpr size_t kComponents = 8, kObjects = 4;
     if (i + kComponents < callers.size()) __builtin_prefetch(callers[i + kComponents]);
     if (i + kObjects < callers.size()) __builtin_prefetch(&callers[i + kObjects]->object());
