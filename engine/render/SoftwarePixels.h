@@ -47,7 +47,15 @@ inline uint32_t blendOver(uint32_t dst, uint32_t srcArgb) {
     return blendOver(dst, BlendSource(a, (srcArgb >> 16) & 0xff, (srcArgb >> 8) & 0xff, srcArgb & 0xff));
 }
 
-// One colour over a run of pixels, four at a time (the compiler keeps std::fill scalar here).
+#if defined(__SSE2__)
+// x / 255 for x <= 255 * 255 as (x + 1 + (x >> 8)) >> 8, exact in unsigned 16-bit lanes.
+inline __m128i div255Lanes(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+// One colour over a run of pixels, eight or four at a time (the compiler keeps std::fill scalar here).
 inline void fillPixels(uint32_t* pixels, int count, uint32_t argb) {
     int i = count >= 8 && kWideVectors ? fillPixelsWide(pixels, count, argb) : 0;
 #if defined(__SSE2__)
@@ -61,16 +69,11 @@ inline void fillPixels(uint32_t* pixels, int count, uint32_t argb) {
 inline void blendPixels(uint32_t* pixels, int count, const BlendSource& s) {
     int i = count >= 8 && kWideVectors ? blendPixelsWide(pixels, count, s) : 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(int16_t(s.keep));
     const __m128i source = _mm_set_epi16(int16_t(s.a), int16_t(s.r), int16_t(s.g), int16_t(s.b), int16_t(s.a),
                                          int16_t(s.r), int16_t(s.g), int16_t(s.b));
-    // x / 255 for x <= 255 * 255 as (x + 1 + (x >> 8)) >> 8, exact in unsigned 16-bit lanes.
-    auto scaled = [&](__m128i d) {
-        __m128i x = _mm_mullo_epi16(d, keep);
-        x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-        return _mm_add_epi16(x, source);
-    };
+    auto scaled = [&](__m128i d) { return _mm_add_epi16(div255Lanes(_mm_mullo_epi16(d, keep)), source); };
     for (; i + 4 <= count; i += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
         const __m128i d = _mm_loadu_si128(at);
@@ -85,14 +88,14 @@ inline void blendPixels(uint32_t* pixels, int count, const BlendSource& s) {
 inline void blendTexels(uint32_t* pixels, const uint32_t* texels, int count) {
     int i = count >= 8 && kWideVectors ? blendTexelsWide(pixels, texels, count) : 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     // The alpha lane is multiplied by 255 (it stays the texel's alpha), the colour lanes by alpha.
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
     auto two = [&](__m128i d, __m128i t) {
         const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xff), 0xff);
         const __m128i multiplier = _mm_or_si128(_mm_and_si128(alphaLanes, full), _mm_andnot_si128(alphaLanes, alpha));
-        return _mm_add_epi16(div255(_mm_mullo_epi16(t, multiplier)), div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha))));
+        return _mm_add_epi16(div255Lanes(_mm_mullo_epi16(t, multiplier)),
+                             div255Lanes(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha))));
     };
     for (; i + 4 <= count; i += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(pixels + i);

@@ -26,12 +26,15 @@ WIDE int fillPixelsWide(uint32_t* pixels, int count, uint32_t argb) {
 
 namespace {
 
-// x / 255 for x <= 255 * 255 as (x + 1 + (x >> 8)) >> 8, exact in unsigned 16-bit lanes, plus the source.
-WIDE inline __m256i blendLanes(__m256i d, __m256i keep, __m256i source) {
+// x / 255 for x <= 255 * 255 as (x + 1 + (x >> 8)) >> 8, exact in unsigned 16-bit lanes.
+WIDE inline __m256i div255Lanes(__m256i x) {
     const __m256i one = _mm256_set1_epi16(1);
-    __m256i x = _mm256_mullo_epi16(d, keep);
-    x = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
-    return _mm256_add_epi16(x, source);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The destination scaled by what it keeps, plus the source.
+WIDE inline __m256i blendLanes(__m256i d, __m256i keep, __m256i source) {
+    return _mm256_add_epi16(div255Lanes(_mm256_mullo_epi16(d, keep)), source);
 }
 
 // Eight fine pixels of each of two rows -> four output pixels, ordered 0 1 | 2 3 by the halves.
@@ -45,10 +48,6 @@ WIDE inline __m256i averageQuad(const uint32_t* t, const uint32_t* b) {
     return _mm256_srli_epi16(_mm256_add_epi16(sum, two), 2);
 }
 
-WIDE inline __m256i div255Lanes(__m256i x) {
-    const __m256i one = _mm256_set1_epi16(1);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
-}
 
 // Two pixels' worth of texels over two of pixels, in each half: see blendTexels.
 WIDE inline __m256i blendTexelLanes(__m256i d, __m256i t) {
